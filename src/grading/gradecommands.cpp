@@ -1,0 +1,35 @@
+#include "grading/gradecommands.h"
+
+#include "grading/form5.h"
+#include "mainwindow/windowservices.h"
+#include "workspace/moleculeworkspace.h"
+
+namespace grading {
+
+CheckResult runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
+                            WindowServices& services, const std::function<void()>& enableGradeButton)
+{
+    countAttempt(Attempts);
+    if (enableGradeButton)
+        enableGradeButton();
+    const CheckResult result = checkAnswer(ws);
+    services.message(verdictText(result.passed));
+    applyVerdict(result.passed, Score, run.GradeTotal);
+    return result;
+}
+
+void runGradeCommand(int16_t Attempts, RunWide& run, const std::function<Form5*()>& form5,
+                     WindowServices& services)
+{
+    const std::optional<int16_t> grade = gradeOf(run.GradeTotal, Attempts);
+    if (!grade)
+        return;
+    run.CurrentGrade = *grade;
+    Form5* window = form5 ? form5() : nullptr;
+    if (!window)
+        return;
+    window->showGradeImage(run.CurrentGrade);
+    services.showModal(window);
+}
+
+} // namespace grading

@@ -1,0 +1,337 @@
+#include "mainwindow/form1.h"
+
+#include "mainwindow/canvaswidget.h"
+#include "mainwindow/form4.h"
+#include "mainwindow/iconfactory.h"
+#include "mainwindow/modalwindow.h"
+#include "mainwindow/windowservices.h"
+#include "workspace/moleculeworkspace.h"
+#include "workspace/numeric.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr double Twips = TwipsPerPixel;
+// The canvas's place in the client area; the resize rule keeps these margins.
+constexpr int CanvasLeft = 120;
+constexpr int CanvasTop = 960;
+
+QString buttonStyle(const QColor& back)
+{
+    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; border-radius: 2px; }"
+                          "QPushButton:hover { border-color: #404040; }"
+                          "QPushButton:pressed { background-color: %2; }"
+                          "QPushButton:disabled { background-color: %3; }")
+        .arg(back.name(), back.darker(115).name(), back.lighter(108).name());
+}
+
+QFrame* makeFrame(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(twips(x), twips(y), twips(w), twips(h));
+    return frame;
+}
+
+} // namespace
+
+Form1::Form1(ProgramState& state, WindowServices& services, QWidget* parent)
+    : QMainWindow(parent), CommonDialog1(services), m_state(state), m_services(services)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Собери молекулу"));
+    setWindowIcon(programIcon(IconName::Beaker));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Frame2 = makeFrame(client, "Frame2", 360, -120, 3735, 855);
+    Command21 = makePictureButton(Frame2, "Command21", 120, 240, QStringLiteral("Сохранить"), QString());
+    Command20 = makePictureButton(Frame2, "Command20", 720, 240, QStringLiteral("Очистить"), QString());
+    Command23 = makePictureButton(Frame2, "Command23", 1320, 240, QStringLiteral("Загрузить"), QString());
+    Command19 = makePictureButton(Frame2, "Command19", 1920, 240, QStringLiteral("О программе"), QString());
+    Command1 = makePictureButton(Frame2, "Command1", 2520, 240, QString(), QStringLiteral("Проверить"));
+    // On the window itself, over the frame's right part.
+    Command2 = makePictureButton(client, "Command2", 3480, 120, QString(), QStringLiteral("Текущая оценка"));
+
+    Frame3 = makeFrame(client, "Frame3", 4200, -120, 3615, 855);
+    Label1 = new QLabel(Frame3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips(240), twips(240), twips(3135), twips(495));
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(12);
+    labelFont.setBold(true);
+    Label1->setFont(labelFont);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Frame4 = makeFrame(client, "Frame4", 7920, -120, 735, 855);
+    Command24 = makePictureButton(Frame4, "Command24", 120, 240, QStringLiteral("Выход"), QString());
+
+    Frame1 = new QFrame(client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::HLine);
+    Frame1->setFrameShadow(QFrame::Plain);
+    Frame1->setGeometry(0, 0, twips(15255), 1);
+
+    Picture1 = new CanvasWidget(client);
+    Picture1->setGeometry(twips(CanvasLeft), twips(CanvasTop), twips(8775), twips(7335));
+
+    const QColor toolbarBlue(192, 192, 255);
+    for (QPushButton* b : {Command21, Command20, Command23, Command19, Command24})
+        b->setStyleSheet(buttonStyle(toolbarBlue));
+    Command1->setStyleSheet(buttonStyle(QColor(128, 128, 255)));
+    Command21->setIcon(programIcon(IconName::BookPen));
+    Command20->setIcon(programIcon(IconName::PageEraser));
+    Command23->setIcon(programIcon(IconName::FolderDocument));
+    Command19->setIcon(programIcon(IconName::Tiger));
+    Command1->setIcon(programIcon(IconName::Tick));
+    Command2->setIcon(programIcon(IconName::PencilNotepad));
+    Command24->setIcon(programIcon(IconName::DoorArrow));
+    Command2->setEnabled(false);
+    Command2->raise();
+
+    createMenus();
+
+    m_renderer = std::make_unique<CanvasRenderer>(m_state.Workspace, Picture1->surface());
+
+    connect(Command21, &QPushButton::clicked, this, &Form1::Command21_Click);
+    connect(Command20, &QPushButton::clicked, this, &Form1::Command20_Click);
+    connect(Command23, &QPushButton::clicked, this, &Form1::Command23_Click);
+    connect(Command19, &QPushButton::clicked, this, &Form1::Command19_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command24, &QPushButton::clicked, this, &Form1::Command24_Click);
+    connect(Picture1, &CanvasWidget::mouseDown, this, &Form1::Picture1_MouseDown);
+    connect(Picture1, &CanvasWidget::mouseMove, this, &Form1::Picture1_MouseMove);
+    connect(Picture1, &CanvasWidget::mouseUp, this, &Form1::Picture1_MouseUp);
+
+    move(twips(4035), twips(1710));
+    resize(twips(9030), twips(8475));
+}
+
+Form1::~Form1() = default;
+
+QPushButton* Form1::makePictureButton(QWidget* parent, const char* name, int x, int y, const QString& toolTip,
+                                      const QString& accessibleName)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(twips(x), twips(y), twips(495), twips(495));
+    button->setIconSize(QSize(25, 25));
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip.isEmpty() ? accessibleName : toolTip);
+    return button;
+}
+
+void Form1::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    mnuavtor = bar->addAction(QStringLiteral("О программе"));
+    mnuavtor->setObjectName(QStringLiteral("mnuavtor"));
+    mnuHelp = bar->addAction(QStringLiteral("Помощь"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuExit = bar->addAction(QStringLiteral("Выход"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    connect(mnuavtor, &QAction::triggered, this, &Form1::mnuavtor_Click);
+    connect(mnuHelp, &QAction::triggered, this, &Form1::mnuHelp_Click);
+    connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
+
+    // Never in the menu bar: it serves only as the canvas's context menu.
+    mnu1 = new QMenu(QStringLiteral("Добавить"), this);
+    mnu1->setObjectName(QStringLiteral("mnu1"));
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = mnu1->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnu13a = item("mnu13a", QStringLiteral("выбрать атом"));
+    mnu11 = item("mnu11", QStringLiteral("добавить атом"));
+    mnu12 = item("mnu12", QStringLiteral("добавить связь(1)"));
+    mnu13b = item("mnu13b", QStringLiteral("добавить связь(2)"));
+    mnu15 = item("mnu15", QStringLiteral("удалить связь"));
+    mnu14 = item("mnu14", QStringLiteral("удалить атом"));
+}
+
+double Form1::outerWidthTwips() const { return width() * Twips; }
+double Form1::outerHeightTwips() const { return height() * Twips; }
+double Form1::innerWidthTwips() const { return width() * Twips; }
+
+double Form1::innerHeightTwips() const
+{
+    const QMenuBar* bar = menuBar();
+    const int barHeight = (bar && !bar->isNativeMenuBar() && !bar->isHidden())
+                              ? (bar->height() > 1 ? bar->height() : bar->sizeHint().height())
+                              : 0;
+    return (height() - barHeight) * Twips;
+}
+
+void Form1::Form_Load()
+{
+    MoleculeWorkspace& ws = m_state.Workspace;
+    ws.ChoiceCancelled = 0;
+
+    if (!m_form4)
+        m_form4 = new Form4(m_state.Run, m_services, this);
+    m_services.showModal(m_form4);
+    if (m_form4 && m_form4->closedByBox())
+        delete m_form4.data();
+
+    if (m_state.Run.RoleChosen == 0) {
+        m_services.endProgram();
+        return;
+    }
+
+    InitialWidth = numeric::roundToInt32(outerWidthTwips());
+    InitialHeight = numeric::roundToInt32(outerHeightTwips());
+    ws.AtomRadius = numeric::toSingle(double(InitialWidth) * 0.03);
+
+    if (m_state.Run.IsTeacher == 0) {
+        Command21->hide();
+        Command20->hide();
+        mnu14->setEnabled(false);
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::Form_Resize()
+{
+    const double h = outerHeightTwips();
+    const double w = outerWidthTwips();
+    if (h >= double(InitialHeight) - 1.0 && w >= double(InitialWidth) - 1.0) {
+        const double left = Picture1->x() * Twips;
+        const double top = Picture1->y() * Twips;
+        const double canvasWidth = innerWidthTwips() - 2.0 * left;
+        const double canvasHeight = innerHeightTwips() - top - left;
+        Picture1->resize(qMax(1, int(canvasWidth / Twips)), qMax(1, int(canvasHeight / Twips)));
+    } else {
+        m_services.message(QStringLiteral("Ай!!!"));
+    }
+}
+
+QString Form1::scoreText(int16_t score)
+{
+    const QString number = score < 0 ? QString::number(score) : QStringLiteral(" ") + QString::number(score);
+    return QStringLiteral("Количество баллов:") + number;
+}
+
+void Form1::RefreshStatus()
+{
+    const MoleculeWorkspace& ws = m_state.Workspace;
+    const RunWide& run = m_state.Run;
+    Command1->setEnabled(ws.AtomCount != 0 || run.IsTeacher != 0);
+    if (run.IsTeacher == -1) {
+        Command23->hide();
+        Command1->hide();
+        Command2->hide();
+    }
+    if (!ws.SelectedSymbol.isEmpty())
+        Label1->setText(QStringLiteral("Выбран атом ") + ws.SelectedSymbol);
+    if (run.IsTeacher == 0) {
+        Label1->setText(scoreText(Score));
+        if (Attempts == 0)
+            Command2->setEnabled(false);
+    }
+}
+
+void Form1::Command21_Click()
+{
+    Command21->setToolTip(QStringLiteral("Сохранить"));
+    if (handlers.save)
+        handlers.save();
+}
+
+void Form1::Command20_Click()
+{
+    Command20->setToolTip(QStringLiteral("Очистить"));
+    if (handlers.clear)
+        handlers.clear();
+}
+
+void Form1::Command23_Click()
+{
+    Command23->setToolTip(QStringLiteral("Загрузить"));
+    if (handlers.load)
+        handlers.load();
+}
+
+void Form1::Command19_Click()
+{
+    if (handlers.about)
+        handlers.about();
+    Command19->setToolTip(QStringLiteral("О программе"));
+}
+
+void Form1::Command1_Click()
+{
+    Command1->setToolTip(QStringLiteral("Проверить"));
+    if (handlers.check)
+        handlers.check();
+}
+
+void Form1::Command2_Click()
+{
+    Command2->setToolTip(QStringLiteral("Текущая оценка"));
+    if (handlers.grade)
+        handlers.grade();
+}
+
+void Form1::Command24_Click()
+{
+    Command24->setToolTip(QStringLiteral("Выход"));
+    m_services.endProgram();
+}
+
+void Form1::mnuavtor_Click()
+{
+    if (handlers.about)
+        handlers.about();
+}
+
+void Form1::mnuHelp_Click()
+{
+    if (handlers.help)
+        handlers.help();
+}
+
+void Form1::mnuExit_Click() { m_services.endProgram(); }
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    m_services.endProgram();
+    event->accept();
+}
+
+void Form1::Picture1_MouseDown(int button, int shift, float x, float y)
+{
+    if (handlers.mouseDown)
+        handlers.mouseDown(button, shift, x, y);
+}
+
+void Form1::Picture1_MouseMove(int button, int shift, float x, float y)
+{
+    RefreshStatus();
+    if (handlers.mouseMove)
+        handlers.mouseMove(button, shift, x, y);
+}
+
+void Form1::Picture1_MouseUp(int button, int shift, float x, float y)
+{
+    if (handlers.mouseUp)
+        handlers.mouseUp(button, shift, x, y);
+}

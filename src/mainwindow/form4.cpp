@@ -1,0 +1,58 @@
+#include "mainwindow/form4.h"
+
+#include "mainwindow/iconfactory.h"
+#include "mainwindow/windowservices.h"
+#include "workspace/moleculeworkspace.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+Form4::Form4(RunWide& run, WindowServices& services, QWidget* owner)
+    : ModalWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                             | Qt::MSWindowsFixedSizeDialogHint),
+      m_run(run), m_services(services)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("А вы кто?"));
+    setWindowIcon(programIcon(IconName::Tiger));
+    move(twips(5550), twips(6090));
+    setFixedSize(twips(4350), twips(2475));
+
+    Frame1 = new QGroupBox(QStringLiteral("Вы кто?"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips(120), twips(120), twips(4095), twips(1455));
+
+    QFont optionFont(QStringLiteral("MS Sans Serif"));
+    optionFont.setPointSizeF(13.5);
+    Option1 = new QRadioButton(QStringLiteral("Ученик"), Frame1);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(twips(120), twips(360), twips(3855), twips(375));
+    Option1->setFont(optionFont);
+    Option2 = new QRadioButton(QStringLiteral("Учитель"), Frame1);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(twips(120), twips(840), twips(3855), twips(375));
+    Option2->setFont(optionFont);
+
+    Command1 = new QPushButton(QStringLiteral("Принять"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twips(1200), twips(1800), twips(2055), twips(495));
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+}
+
+void Form4::Command1_Click()
+{
+    // Each test reads both options afresh, as a later one may see a change.
+    if (!Option1->isChecked() && !Option2->isChecked())
+        m_services.message(QStringLiteral("Пока вы не представитесь, я вас никуда не пущу."));
+    if (Option1->isChecked() && !Option2->isChecked()) {
+        m_run.IsTeacher = 0;
+        m_run.RoleChosen = -1;
+        m_services.hideWindow(this);
+    }
+    if (Option2->isChecked() && !Option1->isChecked()) {
+        m_run.IsTeacher = -1;
+        m_run.RoleChosen = -1;
+        m_services.hideWindow(this);
+    }
+}

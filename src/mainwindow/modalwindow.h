@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+// Base of the program's small windows. Its own buttons hide it; its close box
+// also ends the modal show, but the owner then discards the window, so its
+// next use creates it anew in its designed state.
+class ModalWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalWindow(QWidget* owner = nullptr, Qt::WindowFlags flags = {});
+
+    // True once the close box was used; the owner then discards the window.
+    bool closedByBox() const { return m_closedByBox; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape does not close these windows: only their buttons and close box do.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_closedByBox = false;
+};
+
+// Places and sizes of the program's windows are given in twips.
+inline constexpr int TwipsPerPixel = 15;
+inline int twips(int t) { return t / TwipsPerPixel; }

@@ -1,0 +1,98 @@
+#include "mainwindow/qtwindowservices.h"
+
+#include "mainwindow/apptitle.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QWidget* dialogParent()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void QtWindowServices::showModal(QWidget* window)
+{
+    if (!window || m_ended)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+        return;
+    }
+    // Every window of the program is a dialog; anything else is shown plainly.
+    window->show();
+}
+
+void QtWindowServices::hideWindow(QWidget* window)
+{
+    if (window)
+        window->hide();
+}
+
+void QtWindowServices::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, appTitle(), text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+QString QtWindowServices::inputBox(const QString& prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), appTitle(), prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
+}
+
+void QtWindowServices::beep() { QApplication::beep(); }
+
+void QtWindowServices::pumpEvents() { QCoreApplication::processEvents(); }
+
+void QtWindowServices::popupMenu(QMenu* menu, QWidget* over, QPoint pos)
+{
+    if (!menu || !over)
+        return;
+    menu->exec(over->mapToGlobal(pos));
+}
+
+void QtWindowServices::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        w->hide();
+    // Leaves every event loop, modal ones included.
+    QCoreApplication::exit(0);
+}
+
+QString QtWindowServices::fileDialog(FileAction action, const QString& filter, const QString& startDir)
+{
+    const QString qtFilter = toQtFilter(filter);
+    if (action == FileAction::Open)
+        return QFileDialog::getOpenFileName(dialogParent(), QString(), startDir, qtFilter);
+    // Saving appends to a library, so choosing an existing file asks nothing.
+    return QFileDialog::getSaveFileName(dialogParent(), QString(), startDir, qtFilter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtWindowServices::toQtFilter(const QString& filter)
+{
+    if (filter.isEmpty())
+        return QString();
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return out.join(QStringLiteral(";;"));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "mainwindow/windowservices.h"
+
+class QWidget;
+
+// The services as the running program provides them, on Qt's own widgets.
+class QtWindowServices final : public WindowServices {
+public:
+    void showModal(QWidget* window) override;
+    void hideWindow(QWidget* window) override;
+    void message(const QString& text) override;
+    QString inputBox(const QString& prompt) override;
+    void beep() override;
+    void pumpEvents() override;
+    void popupMenu(QMenu* menu, QWidget* over, QPoint pos) override;
+    void endProgram() override;
+    bool programEnded() const override { return m_ended; }
+    QString fileDialog(FileAction action, const QString& filter, const QString& startDir) override;
+
+    // "Description|*.ext" as Qt's file dialogs spell it: "Description (*.ext)".
+    static QString toQtFilter(const QString& filter);
+
+private:
+    bool m_ended = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+// Every modal or system service that the program's logic calls goes through
+// this one interface, so that tests can answer each of them from a script.
+class WindowServices {
+public:
+    enum class FileAction { Open, Save };
+
+    virtual ~WindowServices() = default;
+
+    // Shows the window modally over its owner; returns when it is hidden or
+    // closed by its close box.
+    virtual void showModal(QWidget* window) = 0;
+    // The window leaves the screen, keeps its state, and its modal show returns.
+    virtual void hideWindow(QWidget* window) = 0;
+    // A modal box with the text and one OK button; returns when it is closed.
+    virtual void message(const QString& text) = 0;
+    // A modal one-line input box; the typed text, or an empty text on cancel.
+    virtual QString inputBox(const QString& prompt) = 0;
+    virtual void beep() = 0;
+    // Handles pending window events, repaints included.
+    virtual void pumpEvents() = 0;
+    // Opens the menu with its top-left corner at `pos` of `over`; a chosen
+    // item's action has been triggered, and has run, when this returns.
+    virtual void popupMenu(QMenu* menu, QWidget* over, QPoint pos) = 0;
+    // Every window closes and the program ends; callers return at once.
+    virtual void endProgram() = 0;
+    virtual bool programEnded() const = 0;
+    // A file dialog. `filter` is "Description|pattern" or empty; `startDir`
+    // may be empty. Returns the chosen path, or an empty text when nothing
+    // was chosen.
+    virtual QString fileDialog(FileAction action, const QString& filter, const QString& startDir) = 0;
+};

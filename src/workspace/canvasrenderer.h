@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class DrawingSurface;
+struct MoleculeWorkspace;
+
+// The bond geometry: rounded atom centres and the trimmed line ends, in twips.
+// Widened to 32 bits so that positions beyond the 16-bit range neither fail
+// nor wrap; inside that range every value is the same as in 16 bits.
+struct BondGeometry {
+    int32_t X1 = 0, Y1 = 0;
+    int32_t X2 = 0, Y2 = 0;
+    int32_t BondLength = 0;
+    int32_t LineX1 = 0, LineY1 = 0;
+    int32_t LineX2 = 0, LineY2 = 0;
+};
+
+// Draws the molecule of the workspace onto a surface. Drawing is incremental
+// (an atom, a highlight, a bond on top of what is there) or a full repaint.
+class CanvasRenderer {
+public:
+    CanvasRenderer(const MoleculeWorkspace& workspace, DrawingSurface& surface);
+
+    // The shared working fields of every bond drawing.
+    BondGeometry Geometry;
+
+    // Circle of AtomRadius in colour 10 and the symbol from (x - 50, y - 100).
+    void DrawAtom(float x, float y, const QString& symbol);
+    // The circle alone, in a palette colour (12 highlights, 10 takes it off).
+    void DrawAtomCircle(double x, double y, int colour);
+    // From X1..Y2 and AtomRadius: BondLength and LineX1..LineY2. Returns false,
+    // computing nothing, when the two centres coincide.
+    bool TrimBondEnds();
+    // A bond of order 1 or 2 between the line ends.
+    void DrawBond(int order);
+    // Clear, every atom, then every bond of every ordered pair; MarkX/MarkY end
+    // at the second atom of the last bond drawn. With highlightDoubleBonds,
+    // both atoms of every double bond get a colour-12 circle (after deleting
+    // an atom). A bond whose rounded centres coincide is skipped.
+    void RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightDoubleBonds = false);
+    // The whole surface painted white; line width and text position kept.
+    void WipeCanvas();
+
+    DrawingSurface& surface() { return m_surface; }
+
+private:
+    const MoleculeWorkspace& m_ws;
+    DrawingSurface& m_surface;
+};

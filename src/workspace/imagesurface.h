@@ -1,0 +1,74 @@
+#pragma once
+
+#include "workspace/drawingsurface.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+// The drawing surface over a QImage: 15 twips to one logical pixel; the image
+// holds logical size x device pixel ratio device pixels, so drawings stay
+// sharp on a high-density screen. Reading a pixel at a twip point samples the
+// device pixel under it.
+class ImageSurface final : public DrawingSurface {
+public:
+    static constexpr double TwipsPerPixel = 15.0;
+
+    explicit ImageSurface(QSize logicalSize = QSize(1, 1), qreal devicePixelRatio = 1.0);
+    ~ImageSurface() override;
+
+    void clear() override;
+    void circle(double x, double y, double radius, QRgb colour) override;
+    void line(double x1, double y1, double x2, double y2, QRgb colour) override;
+    void fillBox(double x1, double y1, double x2, double y2, QRgb colour) override;
+    void setLineWidth(int pixels) override;
+    int lineWidth() const override { return m_lineWidth; }
+    void setTextPosition(double x, double y) override;
+    void print(const QString& text) override;
+    QRgb pointColor(double x, double y) const override;
+    double widthTwips() const override;
+    double heightTwips() const override;
+
+    // New logical size; what was drawn stays where it was, new area is white.
+    void resize(QSize logicalSize);
+    // New device pixel ratio; the contents are kept, scaled to the new ratio.
+    void setDevicePixelRatio(qreal ratio);
+    QSize logicalSize() const { return m_logicalSize; }
+    qreal devicePixelRatio() const { return m_image.devicePixelRatio(); }
+    // The picture as drawn so far. A view reads it here on every paint: that
+    // finishes the drawing in progress and re-arms change reporting.
+    const QImage& image() const;
+
+    // Called with the logical-pixel rectangle that a drawing changed. A change
+    // inside a rectangle already reported since the last image() read is not
+    // reported again, so a full repaint reports little more than its clear.
+    std::function<void(const QRectF&)> onChanged;
+
+private:
+    QPainter& painter();
+    void endPainting() const;
+    void setPen(QRgb colour);
+    void changed(const QRectF& logicalRect);
+    QSize deviceSize(QSize logicalSize, qreal ratio) const;
+
+    QSize m_logicalSize;
+    QImage m_image;
+    int m_lineWidth = 3;
+    double m_textX = 0.0;
+    double m_textY = 0.0;
+    QFont m_font;
+
+    // One painter stays open across drawings: opening one per drawing costs
+    // more than most drawings themselves. Declared after m_image so that it
+    // ends before the image goes.
+    mutable std::unique_ptr<QPainter> m_painter;
+    QRgb m_penColour = 0;
+    int m_penWidth = -1;
+    bool m_textPen = false;
+    mutable QRectF m_reported;
+};

@@ -1,0 +1,72 @@
+#include "support/fakeservices.h"
+
+#include <QAction>
+#include <QMenu>
+
+void FakeServices::showModal(QWidget* window)
+{
+    modalShown.append(window);
+    if (modalActions.empty())
+        return;
+    ModalAction action = std::move(modalActions.front());
+    modalActions.pop_front();
+    if (action)
+        action(window);
+}
+
+void FakeServices::hideWindow(QWidget* window)
+{
+    hidden.append(window);
+    if (window)
+        window->hide();
+}
+
+void FakeServices::message(const QString& text)
+{
+    messages.append(text);
+    if (onMessage)
+        onMessage(text);
+}
+
+QString FakeServices::inputBox(const QString& prompt)
+{
+    prompts.append(prompt);
+    if (inputAnswers.empty())
+        return QString();
+    QString answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+void FakeServices::popupMenu(QMenu* menu, QWidget*, QPoint pos)
+{
+    PopupRecord record;
+    record.pos = pos;
+    const auto actions = menu->actions();
+    for (QAction* a : actions)
+        record.enabled.insert(a->objectName(), a->isEnabled());
+    QString choice;
+    if (!popupChoices.empty()) {
+        choice = popupChoices.front();
+        popupChoices.pop_front();
+    }
+    QAction* chosen = nullptr;
+    for (QAction* a : actions)
+        if (!choice.isEmpty() && a->objectName() == choice && a->isEnabled())
+            chosen = a;
+    record.chosen = chosen ? choice : QString();
+    popups.append(record);
+    // A disabled item cannot be chosen: the menu is dismissed instead.
+    if (chosen)
+        chosen->trigger();
+}
+
+QString FakeServices::fileDialog(FileAction action, const QString& filter, const QString& startDir)
+{
+    fileRequests.append({action, filter, startDir});
+    if (fileAnswers.empty())
+        return QString();
+    QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "mainwindow/windowservices.h"
+
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+// Scripted window services: dialogs answer from queues, messages and beeps
+// are recorded, and the actions to take inside a modal window or a popup
+// menu are given in advance. Nothing ever blocks.
+class FakeServices final : public WindowServices {
+public:
+    // What a modal window does while it is "shown": usually clicks its buttons.
+    using ModalAction = std::function<void(QWidget* window)>;
+
+    struct FileRequest {
+        FileAction action;
+        QString filter;
+        QString startDir;
+    };
+    struct PopupRecord {
+        QPoint pos;
+        QMap<QString, bool> enabled; // objectName -> enabled, when it opened
+        QString chosen;              // objectName, or empty when dismissed
+    };
+
+    // Answers, taken from the front; an empty queue gives "" (a cancel).
+    std::deque<QString> fileAnswers;
+    std::deque<QString> inputAnswers;
+    // Item to choose per popup (objectName), "" to dismiss; empty queue dismisses.
+    std::deque<QString> popupChoices;
+    // Action per modal show; an empty queue returns at once, as if hidden.
+    std::deque<ModalAction> modalActions;
+    // Called when a message box is shown, before it is "closed".
+    std::function<void(const QString&)> onMessage;
+
+    QStringList messages;
+    QStringList prompts;
+    QList<FileRequest> fileRequests;
+    QList<PopupRecord> popups;
+    QList<QPointer<QWidget>> modalShown;
+    QList<QPointer<QWidget>> hidden;
+    int beeps = 0;
+    int pumps = 0;
+    int endCount = 0;
+
+    void showModal(QWidget* window) override;
+    void hideWindow(QWidget* window) override;
+    void message(const QString& text) override;
+    QString inputBox(const QString& prompt) override;
+    void beep() override { ++beeps; }
+    void pumpEvents() override { ++pumps; }
+    void popupMenu(QMenu* menu, QWidget* over, QPoint pos) override;
+    void endProgram() override { ++endCount; }
+    bool programEnded() const override { return endCount > 0; }
+    QString fileDialog(FileAction action, const QString& filter, const QString& startDir) override;
+};
