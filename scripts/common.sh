@@ -1,0 +1,50 @@
+# Shared by the run and test commands: installs missing Debian packages and
+# configures and builds a preset. Sourced, not run.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+# Installs the Debian packages that are missing: as root with apt-get,
+# otherwise through sudo, otherwise stops naming them.
+ensure_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets, Svg), CMake и компилятор C++20." >&2
+        return 0
+    fi
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Устанавливаю недостающие пакеты: ${missing[*]}"
+    local apt=(apt-get -y -q -o Dpkg::Use-Pty=0)
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get -q update >/dev/null
+        DEBIAN_FRONTEND=noninteractive "${apt[@]}" install --no-install-recommends "${missing[@]}" >/dev/null
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo DEBIAN_FRONTEND=noninteractive apt-get -q update >/dev/null
+        sudo DEBIAN_FRONTEND=noninteractive "${apt[@]}" install --no-install-recommends "${missing[@]}" >/dev/null
+    else
+        echo "Нужны пакеты: ${missing[*]}" >&2
+        echo "Установите их от имени администратора: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file)
+
+# configure_and_build PRESET [TARGET...]
+configure_and_build() {
+    local preset="$1"
+    shift
+    cd "$ROOT" || exit 1
+    if [ ! -f "build/$preset/CMakeCache.txt" ]; then
+        cmake --preset "$preset" >/dev/null || exit 1
+    fi
+    local targets=()
+    local t
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build --preset "$preset" -j "$JOBS" "${targets[@]}" || exit 1
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds everything (installing what it needs) and runs every test: on the
+# offscreen platform, on a real X server (Xvfb), and in the sanitizer build.
+set -u
+source "$(dirname "$0")/common.sh"
+
+ensure_packages "${TEST_PACKAGES[@]}"
+export QTEST_FUNCTION_TIMEOUT=240000
+status=0
+
+configure_and_build default
+echo "== Tests on the offscreen platform"
+QT_QPA_PLATFORM=offscreen ctest --preset default -j "$JOBS" || status=1
+
+echo "== Tests on a real X server (Xvfb, xcb)"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ctest --preset default || status=1
+
+echo "== Tests in the AddressSanitizer + UndefinedBehaviorSanitizer build"
+configure_and_build asan
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    QT_QPA_PLATFORM=offscreen ctest --preset asan -j "$JOBS" || status=1
+
+if [ -x "$ROOT/scripts/fuzz.sh" ]; then
+    echo "== Fuzzing the library reader"
+    "$ROOT/scripts/fuzz.sh" 60 || status=1
+fi
+
+if [ $status -eq 0 ]; then
+    echo "All test runs passed."
+else
+    echo "Some test runs failed." >&2
+fi
+exit $status
