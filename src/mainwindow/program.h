@@ -3,6 +3,7 @@
 #include <memory>
 
 class Form1;
+class Mol;
 class WindowServices;
 struct ProgramState;
 
@@ -16,6 +17,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     Form1& form1() { return *m_form1; }
+    Mol& mol();
 
     // Start-up: the role window, then the main window unless the program ended.
     // Returns false when the program ended before showing anything.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "library/frmselmol.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class CanvasRenderer;
+class CommonDialog;
+class QWidget;
+class WindowServices;
+struct ProgramState;
+
+// Saving the molecule to a library and loading one from it as an exercise.
+class Mol {
+public:
+    struct Host {
+        ProgramState& state;
+        WindowServices& services;
+        CommonDialog& dialog;     // the main window's file dialog control
+        CanvasRenderer& renderer; // draws on the main window's canvas
+        QWidget* owner;           // the main window
+        std::function<void()> endPendingBond; // a new molecule ends a half-made bond
+    };
+
+    explicit Mol(Host host);
+    ~Mol();
+
+    // Appends the molecule on the canvas to a library chosen in the save dialog.
+    void SaveMolecule();
+    // Opens a library, lets the user choose a molecule, and lays its atoms out.
+    void LoadMolecule();
+    // Places the atoms in one row along the canvas's bottom edge and draws them.
+    void LayoutAtoms();
+
+    // The chooser, created at first use; null until then and after its close box.
+    frmSelMol* chooser() const { return m_chooser; }
+
+    static QString molFilter() { return QStringLiteral("Файлы типа mol|*.mol"); }
+
+private:
+    Host m_host;
+    QPointer<frmSelMol> m_chooser;
+};

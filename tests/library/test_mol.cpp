@@ -1,0 +1,416 @@
+#include "library/frmselmol.h"
+#include "library/mol.h"
+#include "library/molformat.h"
+#include "mainwindow/canvaswidget.h"
+#include "support/programfixture.h"
+#include "workspace/palette.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Role = ProgramFixture::Role;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Puts a molecule on the workspace as the editor would leave it.
+void buildMolecule(MoleculeWorkspace& ws, const QStringList& symbols, const QList<std::array<int, 3>>& bonds)
+{
+    ws.AtomCount = int16_t(symbols.size());
+    for (int i = 1; i <= symbols.size(); ++i) {
+        ws.AtomSymbol[i] = symbols[i - 1];
+        ws.AtomX[i] = 600.0f * i;
+        ws.AtomY[i] = 1000.0f;
+    }
+    for (const auto& b : bonds) {
+        ws.Bonds[b[0]][b[1]] = int16_t(b[2]);
+        ws.Bonds[b[1]][b[0]] = int16_t(b[2]);
+    }
+}
+
+QByteArray h2Library()
+{
+    return QByteArray::fromHex("C6D3C22DCCCECB0D0A"
+                               "2032200D0A" "48320D0A"
+                               "480D0A" "2030200D0A" "2031200D0A"
+                               "480D0A" "2031200D0A" "2030200D0A");
+}
+
+// Chooses list line `row` in the chooser and accepts it.
+FakeServices::ModalAction choose(int row)
+{
+    return [row](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QVERIFY(chooser);
+        chooser->List1->setCurrentRow(row);
+        chooser->Command1->click();
+    };
+}
+
+QStringList listed(frmSelMol* chooser)
+{
+    QStringList names;
+    for (int i = 0; i < chooser->List1->count(); ++i)
+        names << chooser->List1->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class TestMol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void saveCreatesThenAppends();
+    void saveRefusesForeignFile();
+    void saveWithCancelledNameAndDialog();
+    void saveFailureSaysSoAndKeepsFile();
+    void emptyCanvasSavesTwoLineRecord();
+
+    void loadLaysOutChosenRecord();
+    void loadByPositionWithSameNames();
+    void loadRecordWithNoAtoms();
+    void loadKeepsTargetOutsideMolecule();
+    void chooserAcceptWithoutSelectionBeeps();
+    void chooserCancelEmptiesAndWipes();
+    void chooserCloseBoxChangesNothing();
+    void loadRefusals_data();
+    void loadRefusals();
+    void loadDamagedOffersCompleteRecords();
+    void firstDialogStartsAtSampleLibrary();
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+};
+
+void TestMol::saveCreatesThenAppends()
+{
+    ProgramFixture fx(Role::Teacher);
+    buildMolecule(fx.ws(), {"H", "H"}, {{1, 2, 1}});
+    const QString file = path("new.mol");
+    fx.services.fileAnswers = {file};
+    fx.services.inputAnswers = {QStringLiteral("H2")};
+    fx.form().Command21->click();
+    QCOMPARE(fx.services.prompts, QStringList{QStringLiteral("Как назывется эта молекула?")});
+    QCOMPARE(fx.services.fileRequests.size(), 1);
+    QCOMPARE(fx.services.fileRequests[0].action, WindowServices::FileAction::Save);
+    QCOMPARE(readAll(file), h2Library());
+    QVERIFY(fx.services.messages.isEmpty());
+
+    // Saving again appends a second record after the first.
+    fx.services.fileAnswers = {file};
+    fx.services.inputAnswers = {QStringLiteral("H2")};
+    fx.form().Command21->click();
+    const QByteArray record = h2Library().mid(9);
+    QCOMPARE(readAll(file), h2Library() + record);
+    // The workspace is unchanged by saving.
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+}
+
+void TestMol::saveRefusesForeignFile()
+{
+    ProgramFixture fx(Role::Teacher);
+    buildMolecule(fx.ws(), {"O"}, {});
+    const QString file = path("notes.mol");
+    const QByteArray foreign("Shopping list\r\nmilk\r\n");
+    writeAll(file, foreign);
+    fx.services.fileAnswers = {file};
+    fx.services.inputAnswers = {QStringLiteral("Вода")};
+    fx.form().Command21_Click();
+    // The name is asked for before the refusal.
+    QCOMPARE(fx.services.prompts.size(), 1);
+    QCOMPARE(fx.services.messages, QStringList{QStringLiteral("Это - не наш файл!")});
+    QCOMPARE(readAll(file), foreign);
+}
+
+void TestMol::saveWithCancelledNameAndDialog()
+{
+    ProgramFixture fx(Role::Teacher);
+    buildMolecule(fx.ws(), {"H", "H"}, {{1, 2, 1}});
+    const QString file = path("lib.mol");
+    fx.services.fileAnswers = {file}; // the name prompt is cancelled: empty answer
+    fx.form().Command21_Click();
+    const QByteArray withEmptyName = QByteArray::fromHex("C6D3C22DCCCECB0D0A" "2032200D0A" "0D0A")
+                                     + h2Library().mid(9 + 9);
+    QCOMPARE(readAll(file), withEmptyName);
+
+    // A cancelled dialog, also after an earlier choice, asks and writes nothing.
+    fx.services.fileAnswers = {QString()};
+    fx.form().Command21_Click();
+    QCOMPARE(fx.form().CommonDialog1.FileName, QString());
+    QCOMPARE(fx.services.prompts.size(), 1);
+    QCOMPARE(readAll(file), withEmptyName);
+}
+
+void TestMol::saveFailureSaysSoAndKeepsFile()
+{
+    ProgramFixture fx(Role::Teacher);
+    buildMolecule(fx.ws(), {"H"}, {});
+    // A folder, and a file in a folder that does not exist.
+    for (const QString& target : {m_dir.path(), path("missing/sub/lib.mol")}) {
+        fx.services.messages.clear();
+        fx.services.fileAnswers = {target};
+        fx.services.inputAnswers = {QStringLiteral("Водород")};
+        fx.form().Command21_Click();
+        QCOMPARE(fx.services.messages, QStringList{QStringLiteral("Не удалось записать файл!")});
+    }
+    QVERIFY(!QFile::exists(path("missing")));
+}
+
+void TestMol::emptyCanvasSavesTwoLineRecord()
+{
+    ProgramFixture fx(Role::Teacher);
+    const QString file = path("empty.mol");
+    fx.services.fileAnswers = {file};
+    fx.services.inputAnswers = {QStringLiteral("Пусто")};
+    fx.form().Command21_Click();
+    QCOMPARE(readAll(file), molformat::headerLine() + molformat::numberLine(0)
+                                + molformat::textLine(QStringLiteral("Пусто")));
+}
+
+void TestMol::loadLaysOutChosenRecord()
+{
+    const QString file = path("water.mol");
+    {
+        ProgramFixture teacher(Role::Teacher);
+        buildMolecule(teacher.ws(), {"O", "H", "H"}, {{1, 2, 1}, {1, 3, 1}});
+        teacher.services.fileAnswers = {file};
+        teacher.services.inputAnswers = {QStringLiteral("Вода")};
+        teacher.form().Command21_Click();
+    }
+    ProgramFixture fx(Role::Student);
+    fx.ws().Bonds[1][2] = fx.ws().Bonds[2][1] = 1; // an earlier answer is dropped
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23->click();
+
+    QCOMPARE(fx.services.fileRequests.last().action, WindowServices::FileAction::Open);
+    QCOMPARE(fx.services.fileRequests.last().filter, QStringLiteral("Файлы типа mol|*.mol"));
+    QCOMPARE(listed(fx.program->mol().chooser()), QStringList{QStringLiteral("Вода")});
+    MoleculeWorkspace& ws = fx.ws();
+    QCOMPARE(int(ws.AtomCount), 3);
+    QCOMPARE(ws.AtomSymbol[1], QStringLiteral("O"));
+    QCOMPARE(ws.AtomSymbol[3], QStringLiteral("H"));
+    QCOMPARE(ws.AtomSymbol[4], QStringLiteral("0"));
+    QCOMPARE(int(ws.TargetBonds[1][2]), 1);
+    QCOMPARE(int(ws.TargetBonds[3][1]), 1);
+    QCOMPARE(int(ws.TargetBonds[2][3]), 0);
+    QCOMPARE(int(ws.Bonds[1][2]), 0);
+    QCOMPARE(int(ws.ChoiceCancelled), 0);
+
+    // 2.5 radii apart, the first 2.5 radii in, 2 radii above the bottom edge.
+    QCOMPARE(ws.AtomX[1], 677.25f);
+    QCOMPARE(ws.AtomX[2], 1354.5f);
+    QCOMPARE(ws.AtomX[3], 2031.75f);
+    const float bottom = float(fx.form().Picture1->height() * 15.0 - 2.0 * double(ws.AtomRadius));
+    QCOMPARE(ws.AtomY[1], bottom);
+    QCOMPARE(ws.AtomY[3], bottom);
+    // Drawn: a colour-10 circle pixel on each atom's right edge.
+    const ImageSurface& canvas = fx.form().Picture1->surface();
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(canvas.pointColor(ws.AtomX[i] + ws.AtomRadius, ws.AtomY[i]), palette::rgb(palette::AtomCircle));
+}
+
+void TestMol::loadByPositionWithSameNames()
+{
+    const QString file = path("twins.mol");
+    QByteArray bytes = molformat::headerLine();
+    molformat::SymbolArray symbols{};
+    BondMatrix bonds{};
+    symbols[1] = QStringLiteral("C");
+    bytes += molformat::record(1, QStringLiteral("Близнец"), symbols, bonds);
+    symbols[1] = QStringLiteral("N");
+    symbols[2] = QStringLiteral("N");
+    bonds[1][2] = bonds[2][1] = 2;
+    bytes += molformat::record(2, QStringLiteral("Близнец"), symbols, bonds);
+    writeAll(file, bytes);
+
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(1));
+    fx.form().Command23_Click();
+    QCOMPARE(listed(fx.program->mol().chooser()).size(), 2);
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+    QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("N"));
+    QCOMPARE(int(fx.ws().TargetBonds[1][2]), 2);
+}
+
+void TestMol::loadRecordWithNoAtoms()
+{
+    const QString file = path("zero.mol");
+    writeAll(file, molformat::headerLine() + molformat::numberLine(0) + molformat::textLine(QString()));
+    ProgramFixture fx(Role::Student);
+    fx.form().renderer().DrawAtom(1000.0f, 1000.0f, QStringLiteral("C"));
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    QCOMPARE(listed(fx.program->mol().chooser()), QStringList{QString()});
+    QCOMPARE(int(fx.ws().AtomCount), 0);
+    // The canvas was cleared.
+    QCOMPARE(fx.form().Picture1->surface().pointColor(1000.0 + fx.ws().AtomRadius, 1000.0), qRgb(255, 255, 255));
+}
+
+void TestMol::loadKeepsTargetOutsideMolecule()
+{
+    const QString file = path("h2.mol");
+    writeAll(file, h2Library());
+    ProgramFixture fx(Role::Student);
+    fx.ws().TargetBonds[3][4] = 2;
+    fx.ws().TargetBonds[1][5] = 1;
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+    QCOMPARE(int(fx.ws().TargetBonds[1][2]), 1);
+    QCOMPARE(int(fx.ws().TargetBonds[3][4]), 2);
+    QCOMPARE(int(fx.ws().TargetBonds[1][5]), 1);
+}
+
+void TestMol::chooserAcceptWithoutSelectionBeeps()
+{
+    const QString file = path("header-only.mol");
+    writeAll(file, molformat::headerLine());
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    bool stayed = false;
+    fx.services.modalActions.push_back([&fx, &stayed](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QCOMPARE(chooser->List1->count(), 0);
+        chooser->Command1->click();
+        stayed = fx.services.hidden.isEmpty();
+        chooser->Command2->click();
+    });
+    fx.form().Command23_Click();
+    QVERIFY(stayed);
+    QCOMPARE(fx.services.beeps, 1);
+    QCOMPARE(int(fx.ws().AtomCount), 0);
+}
+
+void TestMol::chooserCancelEmptiesAndWipes()
+{
+    const QString file = path("h2.mol");
+    writeAll(file, h2Library());
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+    const float x = fx.ws().AtomX[1] + fx.ws().AtomRadius, y = fx.ws().AtomY[1];
+
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back([](QWidget* w) { qobject_cast<frmSelMol*>(w)->Command2->click(); });
+    fx.form().Command23_Click();
+    QCOMPARE(int(fx.ws().AtomCount), 0);
+    QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("0"));
+    QCOMPARE(int(fx.ws().ChoiceCancelled), 0);
+    QCOMPARE(int(fx.ws().TargetBonds[1][2]), 1);
+    QCOMPARE(fx.form().Picture1->surface().pointColor(x, y), qRgb(255, 255, 255));
+}
+
+void TestMol::chooserCloseBoxChangesNothing()
+{
+    const QString file = path("h2.mol");
+    writeAll(file, h2Library());
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+
+    QByteArray other = molformat::headerLine();
+    molformat::SymbolArray symbols{};
+    for (int i = 1; i <= 5; ++i)
+        symbols[i] = QStringLiteral("C");
+    other += molformat::record(5, QStringLiteral("Пять"), symbols, BondMatrix{});
+    writeAll(path("five.mol"), other);
+    fx.services.fileAnswers = {path("five.mol")};
+    fx.services.modalActions.push_back([](QWidget* w) {
+        qobject_cast<frmSelMol*>(w)->List1->setCurrentRow(0);
+        w->close();
+    });
+    fx.form().Command23_Click();
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+    QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("H"));
+    QVERIFY(fx.program->mol().chooser() == nullptr);
+
+    // The next load makes a fresh chooser.
+    fx.services.fileAnswers = {path("five.mol")};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    QCOMPARE(int(fx.ws().AtomCount), 5);
+}
+
+void TestMol::loadRefusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("Я не знаю этой структуры!");
+    QTest::newRow("other header") << QByteArray("MOL\r\n") << QStringLiteral("Я не знаю этой структуры!");
+    QTest::newRow("lines end in LF only") << QByteArray("\xC6\xD3\xC2-\xCC\xCE\xCB\n 0 \nx\n")
+                                          << QStringLiteral("Я не знаю этой структуры!");
+    QTest::newRow("damage and no whole record") << (molformat::headerLine() + QByteArray(" 2 \r\nH2\r\nH\r\n"))
+                                                << QStringLiteral("Я не знаю этой структуры!");
+    QTest::newRow("missing file") << QByteArray("<missing>") << QStringLiteral("Не удалось открыть файл!");
+}
+
+void TestMol::loadRefusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString file = path("refused.mol");
+    QFile::remove(file);
+    if (bytes != "<missing>")
+        writeAll(file, bytes);
+
+    ProgramFixture fx(Role::Student);
+    fx.ws().AtomCount = 1;
+    fx.ws().AtomSymbol[1] = QStringLiteral("S");
+    fx.services.fileAnswers = {file};
+    fx.form().Command23_Click();
+    QCOMPARE(fx.services.messages, QStringList{message});
+    QVERIFY(fx.services.modalShown.isEmpty());
+    QCOMPARE(int(fx.ws().AtomCount), 1);
+    QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("S"));
+}
+
+void TestMol::loadDamagedOffersCompleteRecords()
+{
+    const QString file = path("cut.mol");
+    writeAll(file, h2Library() + QByteArray(" 3 \r\nCut\r\nC\r\n 0 \r\n"));
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    QCOMPARE(fx.services.messages,
+             QStringList{QStringLiteral("Часть файла повреждена: показаны только целые молекулы.")});
+    QCOMPARE(listed(fx.program->mol().chooser()), QStringList{QStringLiteral("H2")});
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+}
+
+void TestMol::firstDialogStartsAtSampleLibrary()
+{
+    ProgramFixture fx(Role::Student);
+    fx.form().Command23_Click();
+    QCOMPARE(fx.services.fileRequests.size(), 1);
+    const QString start = fx.services.fileRequests[0].startDir;
+    QVERIFY2(QFile::exists(start + QStringLiteral("/school.mol")), qPrintable(start));
+}
+
+QTEST_MAIN(TestMol)
+#include "test_mol.moc"
