@@ -23,7 +23,8 @@ CheckResult checkAnswer(const MoleculeWorkspace& ws)
     // sum of 0 would be counted again by every unbonded target atom.
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            if (r.matchedBy[j] == 0 && ws.AtomSymbol[j] == ws.AtomSymbol[i] && r.TargetSum[i] == r.BondSum[j]) {
+            if (r.matchedBy[j] == 0 && ws.AtomSymbol[j] == ws.AtomSymbol[i]
+                && r.TargetSum[i] == r.BondSum[j]) {
                 ++r.MatchCount;
                 r.matchedBy[j] = static_cast<int16_t>(i);
             }
@@ -40,7 +41,10 @@ QString verdictText(bool passed)
                   : QStringLiteral("Извини, но ты потерял балл");
 }
 
-void countAttempt(int16_t& Attempts) { Attempts = numeric::addClamped16(Attempts, 1); }
+void countAttempt(int16_t& Attempts)
+{
+    Attempts = numeric::addClamped16(Attempts, 1);
+}
 
 void applyVerdict(bool passed, int16_t& Score, int16_t& GradeTotal)
 {

@@ -18,10 +18,10 @@ namespace grading {
 struct CheckResult {
     bool passed = false;
     int16_t MatchCount = 0;
-    std::array<int16_t, MaxAtoms + 1> TargetSum{}; // row sums of TargetBonds
-    std::array<int16_t, MaxAtoms + 1> BondSum{};   // row sums of Bonds, as drawn
+    std::array<int16_t, MaxAtoms + 1> TargetSum {}; // row sums of TargetBonds
+    std::array<int16_t, MaxAtoms + 1> BondSum {}; // row sums of Bonds, as drawn
     // For each of the student's atoms, the target atom that counted it, or 0.
-    std::array<int16_t, MaxAtoms + 1> matchedBy{};
+    std::array<int16_t, MaxAtoms + 1> matchedBy {};
 };
 
 // Compares Bonds with TargetBonds over atoms 1..AtomCount. A target atom i

@@ -11,7 +11,7 @@
 namespace {
 
 QSvgWidget* makeImage(QWidget* parent, const char* name, const QString& picture, int widthTwips,
-                      int heightTwips, const QString& accessibleName)
+    int heightTwips, const QString& accessibleName)
 {
     auto* image = new QSvgWidget(picture, parent);
     image->setObjectName(QLatin1String(name));
@@ -24,7 +24,9 @@ QSvgWidget* makeImage(QWidget* parent, const char* name, const QString& picture,
 } // namespace
 
 Form5::Form5(RunWide& run, WindowServices& services, QWidget* owner)
-    : ModalWindow(owner, Qt::Dialog | Qt::FramelessWindowHint), m_run(run), m_services(services)
+    : ModalWindow(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_run(run)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Form5"));
@@ -37,23 +39,22 @@ Form5::Form5(RunWide& run, WindowServices& services, QWidget* owner)
     setAutoFillBackground(true);
 
     // Each picture is exactly as large as its drawing.
-    Image1 = makeImage(this, "Image1", QStringLiteral(":/grades/grade2.svg"), 2775, 3720,
-                       QStringLiteral("Оценка 2"));
-    Image2 = makeImage(this, "Image2", QStringLiteral(":/grades/grade3.svg"), 2790, 3720,
-                       QStringLiteral("Оценка 3"));
-    Image3 = makeImage(this, "Image3", QStringLiteral(":/grades/grade4.svg"), 2775, 3690,
-                       QStringLiteral("Оценка 4"));
-    Image4 = makeImage(this, "Image4", QStringLiteral(":/grades/grade5.svg"), 2790, 3720,
-                       QStringLiteral("Оценка 5"));
+    Image1 = makeImage(
+        this, "Image1", QStringLiteral(":/grades/grade2.svg"), 2775, 3720, QStringLiteral("Оценка 2"));
+    Image2 = makeImage(
+        this, "Image2", QStringLiteral(":/grades/grade3.svg"), 2790, 3720, QStringLiteral("Оценка 3"));
+    Image3 = makeImage(
+        this, "Image3", QStringLiteral(":/grades/grade4.svg"), 2775, 3690, QStringLiteral("Оценка 4"));
+    Image4 = makeImage(
+        this, "Image4", QStringLiteral(":/grades/grade5.svg"), 2790, 3720, QStringLiteral("Оценка 5"));
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips(840), twips(4080), twips(1455), twips(375));
     // A style sheet, not the palette: most styles ignore a button's palette colour.
-    Command1->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: rgb(255, 192, 128); color: black;"
-        " border: 2px outset rgb(255, 192, 128); }"
-        "QPushButton:pressed { border-style: inset; }"));
+    Command1->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(255, 192, 128); color: black;"
+                                           " border: 2px outset rgb(255, 192, 128); }"
+                                           "QPushButton:pressed { border-style: inset; }"));
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
     Form_Load();
@@ -79,7 +80,10 @@ void Form5::showGradeImage(int g)
     }
 }
 
-void Form5::Form_Load() { showGradeImage(m_run.CurrentGrade); }
+void Form5::Form_Load()
+{
+    showGradeImage(m_run.CurrentGrade);
+}
 
 void Form5::Command1_Click()
 {

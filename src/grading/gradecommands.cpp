@@ -7,7 +7,7 @@
 namespace grading {
 
 CheckResult runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
-                            WindowServices& services, const std::function<void()>& enableGradeButton)
+    WindowServices& services, const std::function<void()>& enableGradeButton)
 {
     countAttempt(Attempts);
     if (enableGradeButton)
@@ -18,8 +18,8 @@ CheckResult runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t
     return result;
 }
 
-void runGradeCommand(int16_t Attempts, RunWide& run, const std::function<Form5*()>& form5,
-                     WindowServices& services)
+void runGradeCommand(
+    int16_t Attempts, RunWide& run, const std::function<Form5*()>& form5, WindowServices& services)
 {
     const std::optional<int16_t> grade = gradeOf(run.GradeTotal, Attempts);
     if (!grade)

@@ -18,12 +18,12 @@ namespace grading {
 // (enableGradeButton, may be empty), shows the verdict, and only once the
 // box is closed gives or takes the point and adds the mark to GradeTotal.
 CheckResult runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
-                            WindowServices& services, const std::function<void()>& enableGradeButton);
+    WindowServices& services, const std::function<void()>& enableGradeButton);
 
 // Shows the current grade: with at least one check made, stores the rounded
 // average mark in CurrentGrade, makes its picture visible and shows the
 // grade window modally. `form5` returns the window, creating it at first use.
-void runGradeCommand(int16_t Attempts, RunWide& run, const std::function<Form5*()>& form5,
-                     WindowServices& services);
+void runGradeCommand(
+    int16_t Attempts, RunWide& run, const std::function<Form5*()>& form5, WindowServices& services);
 
 } // namespace grading
