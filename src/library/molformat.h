@@ -1,0 +1,157 @@
+#pragma once
+
+#include "workspace/moleculeworkspace.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+
+// The molecule library file: single-byte Windows-1251 text with CR LF line
+// ends, a header line, then records appended one after another. A record is
+// the atom count n, the name, and for each atom its symbol followed by its
+// row of n bond orders, one item per line.
+namespace molformat {
+
+using SymbolArray = std::array<QString, MaxAtoms + 1>; // 1-based like AtomSymbol
+
+// Windows-1251 bytes of a text. A character the code page cannot hold becomes
+// "?", and a CR or LF becomes a space so that a text always stays one line.
+QByteArray encodeText(const QString& text);
+QString decodeText(QByteArrayView bytes);
+
+// " 12 \r\n" for v >= 0 (sign place, digits, space), "-5 \r\n" below 0.
+QByteArray numberLine(int16_t v);
+// The text as it is, then CR LF; no quotes, no escapes, no trimming.
+QByteArray textLine(const QString& text);
+// C6 D3 C2 2D CC CE CB 0D 0A.
+QByteArray headerLine();
+
+// Every line of one record in file order: n, the name, then for i = 1..n the
+// symbol of atom i and bonds(i, 1..n). n is held to 0..MaxAtoms.
+QByteArray record(int16_t n, const QString& name, const SymbolArray& symbols, const BondMatrix& bonds);
+void appendRecord(
+    QByteArray& out, int16_t n, const QString& name, const SymbolArray& symbols, const BondMatrix& bonds);
+
+// Reads a library front to back from the device's position through a
+// fixed-size buffer, so memory does not depend on the size of the file.
+//
+// A line end is a CR, or a CR and the LF right after it; an LF on its own is
+// an ordinary character. The end of the file ends the last line. Every read
+// returns nothing (std::nullopt / false) when it fails; the position is then
+// unspecified and the caller is expected to stop.
+class LibraryReader {
+public:
+    explicit LibraryReader(QIODevice& device);
+    ~LibraryReader();
+    LibraryReader(const LibraryReader&) = delete;
+    LibraryReader& operator=(const LibraryReader&) = delete;
+
+    // True when no byte remains after the position.
+    bool atEnd() { return m_pos == m_end && !fill(); }
+    // True once the device has reported a read error; the reader then acts
+    // as if the file ended there.
+    bool readFailed() const { return m_failed; }
+
+    // Reads the first line and tells whether it is exactly the header text.
+    // Stops at the first byte that differs, so a huge first line is not held.
+    bool checkHeader();
+
+    // The bytes up to the next line end, which is passed. Nothing when no byte
+    // remains.
+    std::optional<QByteArray> readLine();
+
+    // Number field: spaces, an optional minus, decimal digits, ending at a
+    // space, a comma, a line end or the end of the file; then spaces and one
+    // comma or line end are passed. Nothing when the field is not a number or
+    // does not fit 16 bits.
+    std::optional<int16_t> readNumber();
+    // `count` number fields one after another, stored at out[0..count-1]
+    // unless out is null. False at the first that fails.
+    bool readNumbers(int16_t* out, int count);
+
+    // Text field: leading spaces are skipped. A text that starts with a double
+    // quote runs to the next double quote on the line (or to the line end when
+    // there is none); whatever follows the closing quote up to the next comma
+    // or line end is dropped. Otherwise the text runs to the next comma or
+    // line end, and trailing spaces are dropped. The comma or line end that
+    // ends the field is passed. Nothing when no byte remains.
+    std::optional<QString> readText();
+    bool skipText(); // the same field, not kept
+
+    // A record's name is its whole line: spaces at both ends are dropped, and
+    // a name wholly in double quotes loses them. A comma is part of the name.
+    // Nothing when no byte remains.
+    std::optional<QString> readName();
+    bool skipName();
+
+    // Passes spaces and line ends. Tells whether anything but spaces was
+    // passed (sawLineEnd) so a caller can tell blank lines from a line's
+    // leading spaces.
+    struct BlankRun {
+        bool sawLineEnd = false;
+    };
+    BlankRun skipBlanks();
+
+    // Longest text or name accepted; a longer one counts as damage.
+    static constexpr qsizetype MaxTextBytes = 64 * 1024;
+
+private:
+    bool fill();
+    int peek() { return (m_pos < m_end || fill()) ? static_cast<unsigned char>(m_buffer[m_pos]) : -1; }
+    void passLineEnd(); // at a CR: passes it and an LF right after it
+    bool numberField(int16_t& value);
+    template <bool Keep> bool textField(QByteArray* out);
+    template <bool Keep> bool nameLine(QByteArray* out);
+
+    QIODevice& m_device;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+    bool m_eof = false;
+    bool m_failed = false;
+    QStringDecoder m_decoder;
+};
+
+// One record read into temporaries; the caller copies it into the workspace.
+struct LoadedRecord {
+    int16_t count = 0;
+    QString name;
+    SymbolArray symbols {};
+    BondMatrix bonds {};
+};
+
+enum class RecordStep {
+    Read, // a complete record was read
+    End, // nothing but blank lines remained
+    Damaged, // cut short, a count outside 0..MaxAtoms, or a field that is not a number
+};
+
+// Reads the record at the position. With `atoms` null every field is still
+// checked but the symbols and bonds are not kept, so listing and loading walk
+// a file by exactly the same steps.
+RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms);
+
+struct RecordList {
+    QStringList names; // names of the complete records, in file order
+    bool damaged = false;
+};
+
+// Lists the records from the position (just after a header that passed the
+// check) to the end of the file or to the first damage.
+RecordList listRecords(LibraryReader& reader);
+
+// Walks the records from the position (just after the header) to record
+// number `recordNumber` (1-based) and returns it; nothing when the file ends
+// or is damaged before it, or the record itself is damaged.
+std::optional<LoadedRecord> readRecordNumber(LibraryReader& reader, int recordNumber);
+
+} // namespace molformat
