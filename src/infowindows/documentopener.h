@@ -11,7 +11,7 @@ class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
     virtual int32_t open(const QString& operation, const QString& document, const QString& parameters,
-                         const QString& directory, int showCommand)
+        const QString& directory, int showCommand)
         = 0;
 };
 
@@ -25,7 +25,7 @@ public:
     static constexpr int32_t NoAssociation = 31;
 
     int32_t open(const QString& operation, const QString& document, const QString& parameters,
-                 const QString& directory, int showCommand) override;
+        const QString& directory, int showCommand) override;
 };
 
 // The message for a shell result not above 32; an empty text for a success.

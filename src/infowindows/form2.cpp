@@ -2,6 +2,7 @@
 
 #include "buildinfo.h"
 #include "infowindows/documentopener.h"
+#include "infowindows/fonts.h"
 #include "infowindows/linklabel.h"
 #include "infowindows/portraitbox.h"
 #include "mainwindow/iconfactory.h"
@@ -20,9 +21,7 @@ const QColor Blue(0, 0, 255);
 
 QFont tahoma(qreal points, bool underline = false)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    font.setBold(true);
+    QFont font = tahomaFont(points, true);
     font.setUnderline(underline);
     return font;
 }
@@ -37,14 +36,15 @@ void setTextColour(QWidget* w, const QColor& colour)
 // Labels wrap at their width and stand on the window's own background.
 template <typename Label>
 Label* makeLabel(QWidget* parent, const char* name, const QString& text, QRect twipRect, const QFont& font,
-                 const QColor& colour, Qt::Alignment align = Qt::AlignLeft)
+    const QColor& colour, Qt::Alignment align = Qt::AlignLeft)
 {
     auto* label = new Label(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(align | Qt::AlignTop);
-    label->setGeometry(twips(twipRect.x()), twips(twipRect.y()), twips(twipRect.width()), twips(twipRect.height()));
+    label->setGeometry(
+        twips(twipRect.x()), twips(twipRect.y()), twips(twipRect.width()), twips(twipRect.height()));
     label->setFont(font);
     label->setAutoFillBackground(true);
     setTextColour(label, colour);
@@ -54,8 +54,10 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& text, QRect t
 } // namespace
 
 Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
-    : ModalWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_services(services), m_opener(opener)
+    : ModalWindow(
+        owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+    , m_opener(opener)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -71,7 +73,8 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(twips(1080), twips(3360), twips(6255), twips(2055));
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(0, 128, 0); background: transparent; }"));
+    Shape1->setStyleSheet(
+        QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(0, 128, 0); background: transparent; }"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Picture1 = new PortraitBox(QStringLiteral(":/about/portrait.svg"), this);
@@ -79,25 +82,26 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
     Picture1->setGeometry(twips(240), twips(120), twips(1575), twips(2175));
 
     Label1 = makeLabel<QLabel>(this, "Label1",
-                               QStringLiteral("«Собери молекулу»\nверсия ") + QString::fromUtf8(MOL_VERSION),
-                               {2280, 120, 4095, 1575}, tahoma(20.25), Green);
-    Label2 = makeLabel<QLabel>(this, "Label2", QStringLiteral("  Автор:"), {3840, 2040, 1095, 375}, tahoma(12),
-                               Green);
-    Label3 = makeLabel<QLabel>(this, "Label3", QString::fromUtf8(MOL_AUTHOR), {2280, 2640, 4455, 495}, tahoma(12),
-                               Purple);
+        QStringLiteral("«Собери молекулу»\nверсия ") + QString::fromUtf8(MOL_VERSION),
+        { 2280, 120, 4095, 1575 }, tahoma(20.25), Green);
+    Label2 = makeLabel<QLabel>(
+        this, "Label2", QStringLiteral("  Автор:"), { 3840, 2040, 1095, 375 }, tahoma(12), Green);
+    Label3 = makeLabel<QLabel>(
+        this, "Label3", QString::fromUtf8(MOL_AUTHOR), { 2280, 2640, 4455, 495 }, tahoma(12), Purple);
     // The run of spaces moves the last words to a line of their own.
     Label4 = makeLabel<QLabel>(this, "Label4",
-                               QStringLiteral("С вопросами и предложениями по работе конструктора")
-                                   + QString(40, QLatin1Char(' ')) + QStringLiteral("обращайтесь :"),
-                               {1320, 3600, 5775, 855}, tahoma(9.75), Green);
-    Label5 = makeLabel<QLabel>(this, "Label5", QStringLiteral("E-mail:"), {2040, 4440, 1095, 375}, tahoma(9.75),
-                               Purple);
-    Label9 = makeLabel<LinkLabel>(this, "Label9", QString::fromUtf8(MOL_MAIL), {3360, 4440, 2895, 375},
-                                  tahoma(12, true), Blue, Qt::AlignHCenter);
-    Label6 = makeLabel<QLabel>(this, "Label6", QStringLiteral("WEB:"), {2040, 4920, 1095, 375}, tahoma(9.75), Purple);
-    Label7 = makeLabel<LinkLabel>(this, "Label7", QString::fromUtf8(MOL_WEB_CAPTION), {3360, 4920, 3735, 375},
-                                  tahoma(12, true), Blue, Qt::AlignHCenter);
-    for (LinkLabel* link : {Label9, Label7}) {
+        QStringLiteral("С вопросами и предложениями по работе конструктора") + QString(40, QLatin1Char(' '))
+            + QStringLiteral("обращайтесь :"),
+        { 1320, 3600, 5775, 855 }, tahoma(9.75), Green);
+    Label5 = makeLabel<QLabel>(
+        this, "Label5", QStringLiteral("E-mail:"), { 2040, 4440, 1095, 375 }, tahoma(9.75), Purple);
+    Label9 = makeLabel<LinkLabel>(this, "Label9", QString::fromUtf8(MOL_MAIL), { 3360, 4440, 2895, 375 },
+        tahoma(12, true), Blue, Qt::AlignHCenter);
+    Label6 = makeLabel<QLabel>(
+        this, "Label6", QStringLiteral("WEB:"), { 2040, 4920, 1095, 375 }, tahoma(9.75), Purple);
+    Label7 = makeLabel<LinkLabel>(this, "Label7", QString::fromUtf8(MOL_WEB_CAPTION),
+        { 3360, 4920, 3735, 375 }, tahoma(12, true), Blue, Qt::AlignHCenter);
+    for (LinkLabel* link : { Label9, Label7 }) {
         link->setCursor(Qt::PointingHandCursor);
         link->setToolTip(QStringLiteral("Письмо разработчику"));
     }
@@ -108,25 +112,37 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips(3720), twips(5520), twips(1215), twips(495));
     // Drawn in its own colour rather than the system's button face.
-    Command1->setStyleSheet(QStringLiteral(
-        "QPushButton#Command1 { background-color: rgb(128, 255, 128); border: 2px outset rgb(128, 255, 128); }"
-        "QPushButton#Command1:pressed { border-style: inset; }"
-        "QPushButton#Command1:focus { border-color: rgb(96, 192, 96); }"));
+    Command1->setStyleSheet(QStringLiteral("QPushButton#Command1 { background-color: rgb(128, 255, 128); "
+                                           "border: 2px outset rgb(128, 255, 128); }"
+                                           "QPushButton#Command1:pressed { border-style: inset; }"
+                                           "QPushButton#Command1:focus { border-color: rgb(96, 192, 96); }"));
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 }
 
-QString Form2::webAddress() { return QString::fromUtf8(MOL_WEB_URL); }
+QString Form2::webAddress()
+{
+    return QString::fromUtf8(MOL_WEB_URL);
+}
 
 int32_t Form2::StartDoc(const QString& document)
 {
     return m_opener.open(QStringLiteral("Open"), document, QString(), QStringLiteral("C:\\"), 1);
 }
 
-void Form2::Label7_Click() { openLink(Label7, webAddress()); }
+void Form2::Label7_Click()
+{
+    openLink(Label7, webAddress());
+}
 
-void Form2::Label9_Click() { openLink(Label9, QStringLiteral("mailTo:") + Label9->text()); }
+void Form2::Label9_Click()
+{
+    openLink(Label9, QStringLiteral("mailTo:") + Label9->text());
+}
 
-void Form2::Command1_Click() { m_services.hideWindow(this); }
+void Form2::Command1_Click()
+{
+    m_services.hideWindow(this);
+}
 
 void Form2::openLink(QLabel* link, const QString& document)
 {

@@ -20,15 +20,15 @@ public:
 
     // Controls keep the program's established names.
     PortraitBox* Picture1;
-    QLabel* Label1;     // the program's name and version
-    QLabel* Label2;     // "  Автор:"
-    QLabel* Label3;     // the author
-    QFrame* Shape1;     // the frame around the contact lines
+    QLabel* Label1; // the program's name and version
+    QLabel* Label2; // "  Автор:"
+    QLabel* Label3; // the author
+    QFrame* Shape1; // the frame around the contact lines
     QLabel* Label4;
-    QLabel* Label5;     // "E-mail:"
-    LinkLabel* Label9;  // the mail link
-    QLabel* Label6;     // "WEB:"
-    LinkLabel* Label7;  // the web link
+    QLabel* Label5; // "E-mail:"
+    LinkLabel* Label9; // the mail link
+    QLabel* Label6; // "WEB:"
+    LinkLabel* Label7; // the web link
     QPushButton* Command1; // "Закрыть"
 
     // Asks the shell to open the document; returns the shell's result unchanged.

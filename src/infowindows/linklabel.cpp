@@ -2,7 +2,10 @@
 
 #include <QMouseEvent>
 
-LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { }
+LinkLabel::LinkLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+}
 
 void LinkLabel::mousePressEvent(QMouseEvent* event)
 {

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-PortraitBox::PortraitBox(const QString& resourcePath, QWidget* parent) : QFrame(parent), m_renderer(resourcePath)
+PortraitBox::PortraitBox(const QString& resourcePath, QWidget* parent)
+    : QFrame(parent)
+    , m_renderer(resourcePath)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
