@@ -62,9 +62,17 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
                                                    QSizeF(r.size()) * m_surface.image().devicePixelRatio()));
 }
 
+void CanvasWidget::setCanvasSize(QSize size)
+{
+    resize(size);
+    if (m_surface.logicalSize() != this->size())
+        m_surface.resize(this->size());
+}
+
 void CanvasWidget::resizeEvent(QResizeEvent*)
 {
-    m_surface.resize(size());
+    if (m_surface.logicalSize() != size())
+        m_surface.resize(size());
 }
 
 void CanvasWidget::showEvent(QShowEvent*) { followDevicePixelRatio(); }

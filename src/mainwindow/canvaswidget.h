@@ -17,6 +17,10 @@ public:
 
     static int buttonCode(Qt::MouseButton button);
 
+    // Sets the canvas size and brings the surface along at once, also while the
+    // window is hidden (a hidden widget gets its resize event only when shown).
+    void setCanvasSize(QSize size);
+
 signals:
     void mouseDown(int button, int shift, float x, float y);
     void mouseMove(int button, int shift, float x, float y);

@@ -84,7 +84,8 @@ Form1::Form1(ProgramState& state, WindowServices& services, QWidget* parent)
     Frame1->setGeometry(0, 0, twips(15255), 1);
 
     Picture1 = new CanvasWidget(client);
-    Picture1->setGeometry(twips(CanvasLeft), twips(CanvasTop), twips(8775), twips(7335));
+    Picture1->move(twips(CanvasLeft), twips(CanvasTop));
+    Picture1->setCanvasSize(QSize(twips(8775), twips(7335)));
 
     const QColor toolbarBlue(192, 192, 255);
     for (QPushButton* b : {Command21, Command20, Command23, Command19, Command24})
@@ -218,7 +219,7 @@ void Form1::Form_Resize()
         const double top = Picture1->y() * Twips;
         const double canvasWidth = innerWidthTwips() - 2.0 * left;
         const double canvasHeight = innerHeightTwips() - top - left;
-        Picture1->resize(qMax(1, int(canvasWidth / Twips)), qMax(1, int(canvasHeight / Twips)));
+        Picture1->setCanvasSize(QSize(qMax(1, int(canvasWidth / Twips)), qMax(1, int(canvasHeight / Twips))));
     } else {
         m_services.message(QStringLiteral("Ай!!!"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 // Base of the program's small windows. Its own buttons hide it; its close box
 // also ends the modal show, but the owner then discards the window, so its
@@ -21,6 +22,14 @@ protected:
 private:
     bool m_closedByBox = false;
 };
+
+// A window closed by its close box is discarded; its next use makes it anew.
+template <typename Window>
+void discardIfClosed(QPointer<Window>& window)
+{
+    if (window && window->closedByBox())
+        delete window.data();
+}
 
 // Places and sizes of the program's windows are given in twips.
 inline constexpr int TwipsPerPixel = 15;

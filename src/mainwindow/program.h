@@ -3,6 +3,7 @@
 #include <memory>
 
 class Form1;
+class Form5;
 class Mol;
 class WindowServices;
 struct ProgramState;
@@ -24,6 +25,8 @@ public:
     bool start(bool show = true);
 
 private:
+    Form5* form5(Form1& owner);
+
     struct Parts;
     ProgramState& m_state;
     WindowServices& m_services;

@@ -290,11 +290,12 @@ void TestMol::chooserAcceptWithoutSelectionBeeps()
     ProgramFixture fx(Role::Student);
     fx.services.fileAnswers = {file};
     bool stayed = false;
-    fx.services.modalActions.push_back([&fx, &stayed](QWidget* w) {
+    const auto hiddenBefore = fx.services.hidden.size();
+    fx.services.modalActions.push_back([&fx, &stayed, hiddenBefore](QWidget* w) {
         auto* chooser = qobject_cast<frmSelMol*>(w);
         QCOMPARE(chooser->List1->count(), 0);
         chooser->Command1->click();
-        stayed = fx.services.hidden.isEmpty();
+        stayed = fx.services.hidden.size() == hiddenBefore;
         chooser->Command2->click();
     });
     fx.form().Command23_Click();
@@ -382,9 +383,10 @@ void TestMol::loadRefusals()
     fx.ws().AtomCount = 1;
     fx.ws().AtomSymbol[1] = QStringLiteral("S");
     fx.services.fileAnswers = {file};
+    const auto shownBefore = fx.services.modalShown.size();
     fx.form().Command23_Click();
     QCOMPARE(fx.services.messages, QStringList{message});
-    QVERIFY(fx.services.modalShown.isEmpty());
+    QCOMPARE(fx.services.modalShown.size(), shownBefore);
     QCOMPARE(int(fx.ws().AtomCount), 1);
     QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("S"));
 }
