@@ -20,6 +20,9 @@ configure_and_build asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --preset asan -j "$JOBS" || status=1
 
+echo "== The Debian package, installed into a temporary root"
+"$ROOT/scripts/package-test.sh" || status=1
+
 if [ -x "$ROOT/scripts/fuzz.sh" ]; then
     echo "== Fuzzing the library reader"
     "$ROOT/scripts/fuzz.sh" 60 || status=1
