@@ -34,7 +34,7 @@ for f in usr/bin/sobery-molekulu \
 done
 
 export PROGRAM="$root/usr/bin/sobery-molekulu"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     export QT_QPA_PLATFORM=xcb
     "$PROGRAM" & pid=$!
     xdotool search --sync --name "А вы кто" >/dev/null
