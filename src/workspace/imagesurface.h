@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -15,6 +16,19 @@ class QPainter;
 // holds logical size x device pixel ratio device pixels, so drawings stay
 // sharp on a high-density screen. Reading a pixel at a twip point samples the
 // device pixel under it.
+//
+// Lines, circles and boxes are scan-converted here, not by QPainter: a pixel
+// is painted when its centre lies inside the shape (a line is the rectangle of
+// the line width around the segment, with flat ends; a circle the ring of the
+// line width around the radius). That is exact, never blended, the same on
+// every platform, and a line drawn from either end gives the same pixels.
+// Text goes through QPainter in the canvas font.
+//
+// These opaque shapes are queued and painted when the picture is next read
+// (image(), pointColor()) or text is printed: last shape first, each pixel
+// painted once by the last shape that covers it. A repaint of a dense
+// molecule covers the same pixels dozens of times; this way it costs about
+// one picture. What a reader sees is the same as drawing in order.
 class ImageSurface final : public DrawingSurface {
 public:
     static constexpr double TwipsPerPixel = 15.0;
@@ -52,23 +66,33 @@ public:
 private:
     QPainter& painter();
     void endPainting() const;
-    void setPen(QRgb colour);
     void changed(const QRectF& logicalRect);
     QSize deviceSize(QSize logicalSize, qreal ratio) const;
+    double deviceScale() const;
+    struct Shape;
+    void queue(const Shape& shape);
+    // Paints the queued shapes. Every read of the picture needs it first.
+    void flush() const;
+    void paintUncovered(const Shape& shape) const;
 
     QSize m_logicalSize;
-    QImage m_image;
+    mutable QImage m_image;
     int m_lineWidth = 3;
     double m_textX = 0.0;
     double m_textY = 0.0;
     QFont m_font;
+    double m_fontAscent = 0.0;
 
-    // One painter stays open across drawings: opening one per drawing costs
-    // more than most drawings themselves. Declared after m_image so that it
+    // One text painter stays open until the picture is read: opening one per
+    // symbol costs more than printing it. Declared after m_image so that it
     // ends before the image goes.
     mutable std::unique_ptr<QPainter> m_painter;
-    QRgb m_penColour = 0;
-    int m_penWidth = -1;
-    bool m_textPen = false;
     mutable QRectF m_reported;
+
+    mutable std::vector<Shape> m_queued;
+    // Pixels already painted by a later shape during a flush, one bit each,
+    // and per band of rows and 64 columns whether all of them are.
+    mutable std::vector<quint64> m_covered;
+    mutable std::vector<quint8> m_bandFull;
+    mutable QSize m_coveredSize;
 };
