@@ -20,6 +20,9 @@ configure_and_build asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --preset asan -j "$JOBS" || status=1
 
+echo "== A whole session of the sanitizer build with LeakSanitizer"
+"$ROOT/scripts/leak-check.sh" || status=1
+
 echo "== The Debian package, installed into a temporary root"
 "$ROOT/scripts/package-test.sh" || status=1
 
