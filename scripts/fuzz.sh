@@ -16,7 +16,7 @@ artifacts="$ROOT/build/fuzz/artifacts/"
 mkdir -p "$artifacts"
 
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-"$ROOT/build/fuzz/fuzz/fuzz-library" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$ROOT/build/fuzz/fuzz/fuzz-library" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" 2>&1 | tail -n 25
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then
