@@ -16,7 +16,7 @@ constexpr QRgb TextColour = 0xff000000;
 // must come out at the same pixel size everywhere.
 constexpr int DotsPerMeter96 = 3780;
 // Rows per band of the coverage summary; a band is 64 columns wide.
-constexpr int BandRows = 16;
+constexpr int BandRows = 32;
 
 double toPixels(double twips)
 {
@@ -29,16 +29,12 @@ QPointF toPixels(double x, double y)
 }
 
 // Index of the first pixel whose centre lies beyond v, kept within [0, limit]
-// so that far-away coordinates cost nothing. A shape covers the pixels with
-// centres in (left, right] of each row with centre in (top, bottom].
+// so that far-away coordinates cost nothing; v is finite. A shape covers the
+// pixels with centres in (left, right] of each row with centre in (top, bottom].
 int firstCentreAfter(double v, int limit)
 {
-    const double index = v + 0.5; // truncation is the floor here
-    if (!(index > 0.0))
-        return 0;
-    if (index >= double(limit))
-        return limit;
-    return int(index);
+    // Truncation is the floor here, as the value is not negative.
+    return int(std::min(std::max(v + 0.5, 0.0), double(limit)));
 }
 
 // Paints the pixels begin..end-1 of a row that no later shape has painted,
@@ -70,7 +66,19 @@ void paintOpen(QRgb* row, quint64* covered, int begin, int end, QRgb colour)
     }
 }
 
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 } // namespace
+
+// The image as the painting of a flush writes it.
+struct ImageSurface::Raster {
+    uchar* bits;
+    qsizetype stride;
+    int width, height, words;
+};
 
 // A shape in device pixels: a quadrilateral (a line's rectangle, a box) or a
 // ring. A quadrilateral's boundary runs from its top corner to its bottom
@@ -143,12 +151,16 @@ struct ImageSurface::Shape {
         }
         left = HUGE_VAL;
         right = -HUGE_VAL;
+        auto take = [&](double x) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        };
         for (const Side& d : sides) {
-            left = std::min({ left, d.at(ya), d.at(yb) });
-            right = std::max({ right, d.at(ya), d.at(yb) });
+            take(d.at(ya));
+            take(d.at(yb));
             if (ya < d.middleY && d.middleY < yb) {
-                left = std::min({ left, d.x1, d.at(d.middleY) });
-                right = std::max({ right, d.x1, d.at(d.middleY) });
+                take(d.x1);
+                take(d.at(d.middleY));
             }
         }
         left -= 1.0;
@@ -281,9 +293,11 @@ void ImageSurface::flush() const
         uncover(0, height);
         m_coveredSize = m_image.size();
     }
+    // Writing through bits() keeps a copy taken by a reader untouched.
+    const Raster raster { m_image.bits(), m_image.bytesPerLine(), width, height, words };
     int touchedTop = height, touchedBottom = 0;
     for (auto shape = m_queued.rbegin(); shape != m_queued.rend(); ++shape) {
-        paintUncovered(*shape);
+        paintUncovered(*shape, raster);
         touchedTop = std::min(touchedTop, firstCentreAfter(shape->top, height));
         touchedBottom = std::max(touchedBottom, firstCentreAfter(shape->bottom, height));
     }
@@ -292,14 +306,13 @@ void ImageSurface::flush() const
         uncover(touchedTop, touchedBottom);
 }
 
-void ImageSurface::paintUncovered(const Shape& shape) const
+void ImageSurface::paintUncovered(const Shape& shape, const Raster& raster) const
 {
-    const int width = m_image.width();
-    const int height = m_image.height();
-    const int words = (width + 63) / 64;
-    // Writing through bits() keeps a copy taken by a reader untouched.
-    uchar* bits = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
+    const int width = raster.width;
+    const int height = raster.height;
+    const int words = raster.words;
+    uchar* const bits = raster.bits;
+    const qsizetype stride = raster.stride;
     const int top = firstCentreAfter(shape.top, height);
     const int bottom = firstCentreAfter(shape.bottom, height);
     for (int bandTop = top - top % BandRows; bandTop < bottom; bandTop += BandRows) {
@@ -320,12 +333,19 @@ void ImageSurface::paintUncovered(const Shape& shape) const
         if (allFull)
             continue;
 
+        // A row whose pixels within the band's bounds are all painted
+        // already is passed over.
+        const quint64 outsideFirst = ~(~quint64(0) << (firstPixel & 63));
+        const quint64 outsideLast = ~(~quint64(0) >> (63 - ((endPixel - 1) & 63)));
         for (int y = from; y < to; ++y) {
             quint64* covered = &m_covered[size_t(y) * words];
-            int w = firstWord;
-            while (w <= lastWord && covered[w] == ~quint64(0))
-                ++w;
-            if (w <= lastWord)
+            bool painted = true;
+            for (int w = firstWord; w <= lastWord && painted; ++w) {
+                quint64 outside = w == firstWord ? outsideFirst : 0;
+                outside |= w == lastWord ? outsideLast : 0;
+                painted = (covered[w] | outside) == ~quint64(0);
+            }
+            if (!painted)
                 shape.paintRow(y, width, reinterpret_cast<QRgb*>(bits + y * stride), covered);
         }
 
@@ -351,6 +371,10 @@ void ImageSurface::clear()
 
 void ImageSurface::circle(double x, double y, double radius, QRgb colour)
 {
+    // A shape that is nowhere has nothing to paint, and would only upset the
+    // pixel arithmetic.
+    if (!allFinite({ x, y, radius }))
+        return;
     const double scale = deviceScale();
     const double halfWidth = std::max(m_lineWidth, 1) * m_image.devicePixelRatio() / 2.0;
     const double r = std::abs(radius) * scale;
@@ -382,6 +406,8 @@ void ImageSurface::line(double x1, double y1, double x2, double y2, QRgb colour)
 
 void ImageSurface::fillBox(double x1, double y1, double x2, double y2, QRgb colour)
 {
+    if (!allFinite({ x1, y1, x2, y2 }))
+        return;
     const double scale = deviceScale();
     const double left = std::min(x1, x2) * scale, right = std::max(x1, x2) * scale;
     const double top = std::min(y1, y2) * scale, bottom = std::max(y1, y2) * scale;

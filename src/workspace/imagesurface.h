@@ -70,10 +70,11 @@ private:
     QSize deviceSize(QSize logicalSize, qreal ratio) const;
     double deviceScale() const;
     struct Shape;
+    struct Raster;
     void queue(const Shape& shape);
     // Paints the queued shapes. Every read of the picture needs it first.
     void flush() const;
-    void paintUncovered(const Shape& shape) const;
+    void paintUncovered(const Shape& shape, const Raster& raster) const;
 
     QSize m_logicalSize;
     mutable QImage m_image;

@@ -33,6 +33,40 @@ QRect darkPixels(const ImageSurface& surface, const QRect& logical)
     return found;
 }
 
+// A shape as geometry: what a pixel whose centre lies inside shows.
+struct Probe {
+    enum Kind { Line, Ring, Box } kind;
+    double a, b, c, d; // ends, centre and radius, or corners; in device pixels
+    double halfWidth;
+    QRgb colour;
+
+    // 1 inside, 0 outside, -1 too close to the edge to tell.
+    int contains(double x, double y) const
+    {
+        const double eps = 1e-6;
+        auto side = [&](double v, double low, double high) {
+            if (std::abs(v - low) < eps || std::abs(v - high) < eps)
+                return -1;
+            return v > low && v < high ? 1 : 0;
+        };
+        if (kind == Box) {
+            const int inX = side(x, std::min(a, c), std::max(a, c));
+            const int inY = side(y, std::min(b, d), std::max(b, d));
+            return inX == 0 || inY == 0 ? 0 : (inX < 0 || inY < 0 ? -1 : 1);
+        }
+        if (kind == Ring) {
+            const double distance = std::hypot(x - a, y - b);
+            return side(distance, c - halfWidth > 0 ? c - halfWidth : -1.0, c + halfWidth);
+        }
+        const double length = std::hypot(c - a, d - b);
+        const double along = ((x - a) * (c - a) + (y - b) * (d - b)) / length;
+        const double across = std::abs((x - a) * (d - b) - (y - b) * (c - a)) / length;
+        const int inAlong = side(along, 0.0, length);
+        const int inAcross = side(across, -1.0, halfWidth);
+        return inAlong == 0 || inAcross == 0 ? 0 : (inAlong < 0 || inAcross < 0 ? -1 : 1);
+    }
+};
+
 } // namespace
 
 class TestImageSurface : public QObject {
@@ -43,6 +77,8 @@ private slots:
     void sizeInTwips();
     void pointColorReadsThePixelUnderThePoint_data();
     void pointColorReadsThePixelUnderThePoint();
+    void shapesPaintThePixelsTheyContain_data();
+    void shapesPaintThePixelsTheyContain();
     void lineFromEitherEnd_data();
     void lineFromEitherEnd();
     void laterDrawingsCoverEarlierOnes();
@@ -103,6 +139,82 @@ void TestImageSurface::pointColorReadsThePixelUnderThePoint()
     QCOMPARE(surface.pointColor(1499, 1199), colour(palette::SingleBond));
 }
 
+void TestImageSurface::shapesPaintThePixelsTheyContain_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("shapes");
+    QTest::addColumn<bool>("readEach"); // read the picture after every shape
+    for (qreal ratio : { 1.0, 2.0 }) {
+        QTest::addRow("one at a time, ratio %g", ratio) << ratio << 60 << true;
+        QTest::addRow("many at once, ratio %g", ratio) << ratio << 60 << false;
+        QTest::addRow("crowded, ratio %g", ratio) << ratio << 400 << false;
+    }
+}
+
+void TestImageSurface::shapesPaintThePixelsTheyContain()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, shapes);
+    QFETCH(bool, readEach);
+    // Random lines, rings and boxes of every width, partly off the surface.
+    // Each pixel must show the last shape that holds its centre, or white.
+    QRandomGenerator random(uint(shapes + ratio));
+    ImageSurface surface(QSize(150, 120), ratio);
+    QList<Probe> drawn;
+    auto coordinate = [&](double size) { return -300 + random.bounded(size + 600); };
+    for (int k = 0; k < shapes; ++k) {
+        const int width = QList<int> { 1, 2, 3, 6 }[random.bounded(4)];
+        const QRgb c = colour(1 + random.bounded(14));
+        surface.setLineWidth(width);
+        const double scale = ratio / 15.0;
+        const double half = width * ratio / 2.0;
+        const int kind = random.bounded(10);
+        if (kind < 6) {
+            const double x1 = coordinate(2250), y1 = coordinate(1800);
+            const double x2 = kind == 0 ? x1 : coordinate(2250), y2 = kind == 1 ? y1 : coordinate(1800);
+            surface.line(x1, y1, x2, y2, c);
+            if (x1 != x2 || y1 != y2)
+                drawn << Probe { Probe::Line, x1 * scale, y1 * scale, x2 * scale, y2 * scale, half, c };
+        } else if (kind < 9) {
+            const double x = coordinate(2250), y = coordinate(1800), r = random.bounded(400.0);
+            surface.circle(x, y, r, c);
+            drawn << Probe { Probe::Ring, x * scale, y * scale, r * scale, 0, half, c };
+        } else {
+            const double x1 = coordinate(2250), y1 = coordinate(1800);
+            const double x2 = x1 + random.bounded(600.0), y2 = y1 + random.bounded(600.0);
+            surface.fillBox(x1, y1, x2, y2, c);
+            drawn << Probe { Probe::Box, x1 * scale, y1 * scale, x2 * scale, y2 * scale, 0, c };
+        }
+        if (readEach)
+            surface.image();
+    }
+
+    const QImage& image = surface.image();
+    int checked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb expected = White;
+            bool known = true;
+            for (const Probe& p : drawn) {
+                const int inside = p.contains(x + 0.5, y + 0.5);
+                known = known && inside >= 0;
+                if (inside > 0)
+                    expected = p.colour;
+            }
+            if (!known)
+                continue;
+            ++checked;
+            if (image.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(image.pixel(x, y), 0, 16)
+                                     .arg(expected, 0, 16)));
+        }
+    }
+    QVERIFY(checked > image.width() * image.height() * 9 / 10);
+}
+
 void TestImageSurface::lineFromEitherEnd_data()
 {
     QTest::addColumn<qreal>("ratio");
@@ -149,6 +261,20 @@ void TestImageSurface::laterDrawingsCoverEarlierOnes()
     QCOMPARE(surface.pointColor(750 + 300 + 30, 750), colour(palette::DoubleOuter));
     QCOMPARE(surface.pointColor(750 - 300, 100), colour(palette::SingleBond));
     QCOMPARE(surface.pointColor(750, 750), White);
+
+    // Whatever one reading of the picture painted, the next drawing covers.
+    surface.fillBox(0, 0, 1500, 1500, colour(palette::White));
+    surface.setLineWidth(3);
+    for (int k = 0; k < 3; ++k) {
+        surface.circle(700 + k * 10, 700 + k * 10, 300 + k * 5, colour(palette::AtomCircle));
+        surface.line(100 + k * 20, 200, 1400, 1300 - k * 20, colour(palette::SingleBond));
+        surface.image();
+    }
+    surface.fillBox(15, 15, 1485, 1485, colour(palette::Highlight));
+    const QImage& image = surface.image();
+    for (int y = 1; y < 99; ++y)
+        for (int x = 1; x < 99; ++x)
+            QCOMPARE(image.pixel(x, y), colour(palette::Highlight));
 }
 
 void TestImageSurface::textHasNoBackground()
