@@ -1,10 +1,15 @@
 #include "mainwindow/program.h"
 
+#include "editor/editor.h"
 #include "library/mol.h"
+#include "mainwindow/canvaswidget.h"
 #include "mainwindow/commondialog.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/windowservices.h"
 #include "workspace/moleculeworkspace.h"
+
+#include <QAction>
+#include <QPushButton>
 
 #include <memory>
 
@@ -12,6 +17,7 @@
 // block below.
 struct Program::Parts {
     std::unique_ptr<Mol> mol;
+    Editor* editor = nullptr; // owned by the main window
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -25,6 +31,22 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, {}});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
     f.handlers.load = [this] { m_parts->mol->LoadMolecule(); };
+
+    // Editor: the canvas gestures, the context menu and the clear button.
+    m_parts->editor = new Editor(Editor::Host{state, services, f.renderer(), f.Picture1, &f, f.mnu1, f.mnu13a, f.mnu11,
+                                              f.mnu12, f.mnu13b, f.mnu15, f.mnu14,
+                                              [&f] { f.Command1->setEnabled(true); }});
+    Editor* editor = m_parts->editor;
+    QObject::connect(f.mnu13a, &QAction::triggered, editor, &Editor::mnu13a_Click);
+    QObject::connect(f.mnu11, &QAction::triggered, editor, &Editor::mnu11_Click);
+    QObject::connect(f.mnu12, &QAction::triggered, editor, &Editor::mnu12_Click);
+    QObject::connect(f.mnu13b, &QAction::triggered, editor, &Editor::mnu13b_Click);
+    QObject::connect(f.mnu15, &QAction::triggered, editor, &Editor::mnu15_Click);
+    QObject::connect(f.mnu14, &QAction::triggered, editor, &Editor::mnu14_Click);
+    f.handlers.clear = [editor] { editor->clear(); };
+    f.handlers.mouseDown = [editor](int b, int s, float x, float y) { editor->mouseDown(b, s, x, y); };
+    f.handlers.mouseMove = [editor](int b, int s, float x, float y) { editor->mouseMove(b, s, x, y); };
+    f.handlers.mouseUp = [editor](int b, int s, float x, float y) { editor->mouseUp(b, s, x, y); };
 }
 
 Program::~Program() = default;

@@ -1,0 +1,345 @@
+#include "editor/editor.h"
+
+#include "editor/form3.h"
+#include "mainwindow/windowservices.h"
+#include "workspace/canvasrenderer.h"
+#include "workspace/drawingsurface.h"
+#include "workspace/moleculeworkspace.h"
+#include "workspace/numeric.h"
+#include "workspace/palette.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+// The canvas maps 15 twips to one logical pixel.
+constexpr double CanvasTwipsPerPixel = 15.0;
+// How far off the straight segment between two centres a press may lie and
+// still pick their bond: the excess of the distance sum over the segment.
+constexpr float BondTolerance = 5.0f;
+
+int32_t roundCentre(float v) { return numeric::roundToInt32(v); }
+
+} // namespace
+
+Editor::Editor(Host host) : QObject(host.owner), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("editor"));
+}
+
+Editor::~Editor() = default;
+
+Form3* Editor::picker() const { return m_form3; }
+
+void Editor::mouseDown(int button, int, float x, float y)
+{
+    if (m_host.state.Run.IsTeacher == 0)
+        m_host.mnu13a->setEnabled(false);
+    if (button == RightButton)
+        rightPress(x, y);
+    else if (button == LeftButton && BondPending == 1)
+        completeBond(x, y);
+    else if (button == LeftButton)
+        startDrag(x, y);
+}
+
+void Editor::rightPress(float x, float y)
+{
+    const MoleculeWorkspace& ws = m_host.state.Workspace;
+    m_host.mnu11->setEnabled(!ws.SelectedSymbol.isEmpty());
+
+    const int count = ws.AtomCount;
+    for (int i = 1; i <= count; ++i) {
+        if (ws.IsNearAtom(i, x, y))
+            NearAtom = 1;
+    }
+    if (NearAtom != 0) {
+        m_host.mnu12->setEnabled(true);
+        m_host.mnu13b->setEnabled(true);
+        m_host.mnu11->setEnabled(false);
+        m_host.mnu15->setEnabled(false);
+        NearAtom = 0;
+    } else {
+        m_host.mnu12->setEnabled(false);
+        m_host.mnu13b->setEnabled(false);
+    }
+
+    // Bond lines are the only drawings in these colours.
+    PointColor = m_host.renderer.surface().pointColor(x, y);
+    m_host.mnu15->setEnabled(palette::isBondColour(PointColor));
+
+    MenuX = x;
+    MenuY = y;
+    const QPoint at(numeric::roundToInt32(double(x) / CanvasTwipsPerPixel),
+                    numeric::roundToInt32(double(y) / CanvasTwipsPerPixel));
+    m_host.services.popupMenu(m_host.mnu1, m_host.canvas, at);
+}
+
+void Editor::mnu13a_Click()
+{
+    if (!m_form3)
+        m_form3 = new Form3(m_host.state.Workspace, m_host.services, m_host.owner);
+    m_host.services.showModal(m_form3);
+    // Closed by its close box: the next opening starts afresh.
+    if (m_form3 && m_form3->closedByBox())
+        delete m_form3.data();
+}
+
+void Editor::mnu11_Click()
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    // No slot left: refused like a spot too close to another atom.
+    if (ws.AtomCount >= MaxAtoms) {
+        m_host.services.beep();
+        return;
+    }
+    const int count = ws.AtomCount;
+    for (int i = 1; i <= count; ++i) {
+        if (ws.IsTooCloseToAtom(i, MenuX, MenuY)) {
+            m_host.services.beep();
+            return;
+        }
+    }
+    ws.AtomCount = int16_t(ws.AtomCount + 1);
+    m_host.renderer.DrawAtom(MenuX, MenuY, ws.SelectedSymbol);
+    ws.AtomX[ws.AtomCount] = MenuX;
+    ws.AtomY[ws.AtomCount] = MenuY;
+    ws.AtomSymbol[ws.AtomCount] = ws.SelectedSymbol;
+}
+
+void Editor::mnu12_Click() { startBond(1); }
+
+void Editor::mnu13b_Click() { startBond(2); }
+
+int16_t Editor::firstAtomInBox(float x, float y) const
+{
+    const MoleculeWorkspace& ws = m_host.state.Workspace;
+    const int count = ws.AtomCount;
+    for (int i = 1; i <= count; ++i) {
+        if (ws.InAtomBox(i, x, y))
+            return int16_t(i);
+    }
+    return 0;
+}
+
+int16_t Editor::lastAtomInBox(float x, float y) const
+{
+    const MoleculeWorkspace& ws = m_host.state.Workspace;
+    const int count = ws.AtomCount;
+    int16_t found = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (ws.InAtomBox(i, x, y))
+            found = int16_t(i);
+    }
+    return found;
+}
+
+void Editor::startBond(int16_t order)
+{
+    // The order changes first, so a second command retypes a pending bond.
+    BondOrder = order;
+    if (BondPending != 0)
+        return;
+    const int16_t first = firstAtomInBox(MenuX, MenuY);
+    if (first == 0)
+        return;
+    const MoleculeWorkspace& ws = m_host.state.Workspace;
+    CanvasRenderer& r = m_host.renderer;
+    r.Geometry.X1 = roundCentre(ws.AtomX[first]);
+    r.Geometry.Y1 = roundCentre(ws.AtomY[first]);
+    if (MarkX != 0 && MarkY != 0)
+        r.DrawAtomCircle(MarkX, MarkY, palette::AtomCircle);
+    MarkX = r.Geometry.X1;
+    MarkY = r.Geometry.Y1;
+    FirstAtom = first;
+    r.DrawAtomCircle(MarkX, MarkY, palette::Highlight);
+    BondPending = 1;
+}
+
+void Editor::completeBond(float x, float y)
+{
+    if (m_host.enableCheck)
+        m_host.enableCheck();
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    // Every change of the atoms keeps FirstAtom naming the chosen atom or
+    // ends the bond; this only guards that promise.
+    if (FirstAtom < 1 || FirstAtom > ws.AtomCount) {
+        endPendingBond();
+        return;
+    }
+    const int16_t second = firstAtomInBox(x, y);
+    if (second == 0) {
+        MarkX = 0;
+        MarkY = 0;
+        return;
+    }
+    // The line starts at the first atom where it is now, even if it was
+    // dragged since the bond started.
+    const int32_t x1 = roundCentre(ws.AtomX[FirstAtom]);
+    const int32_t y1 = roundCentre(ws.AtomY[FirstAtom]);
+    const int32_t x2 = roundCentre(ws.AtomX[second]);
+    const int32_t y2 = roundCentre(ws.AtomY[second]);
+    // A bond of an atom with itself, or of zero length, has no direction:
+    // the press is ignored and the bond keeps waiting.
+    if (second == FirstAtom || (x1 == x2 && y1 == y2))
+        return;
+
+    CanvasRenderer& r = m_host.renderer;
+    r.Geometry.X1 = x1;
+    r.Geometry.Y1 = y1;
+    r.Geometry.X2 = x2;
+    r.Geometry.Y2 = y2;
+    SecondAtom = second;
+    r.TrimBondEnds();
+    if (MarkX != 0 && MarkY != 0)
+        r.DrawAtomCircle(MarkX, MarkY, palette::AtomCircle);
+    MarkX = x2;
+    MarkY = y2;
+    r.DrawAtomCircle(MarkX, MarkY, palette::Highlight);
+    r.DrawBond(BondOrder);
+    ws.Bonds[FirstAtom][SecondAtom] = BondOrder;
+    ws.Bonds[SecondAtom][FirstAtom] = BondOrder;
+    BondPending = 0;
+}
+
+void Editor::endPendingBond() { BondPending = 0; }
+
+void Editor::mnu15_Click()
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    int candidateI = 0;
+    int candidateJ = 0;
+    const int rows = ws.AtomCount;
+    for (int i = 1; i <= rows; ++i) {
+        const int columns = ws.AtomCount;
+        for (int j = 1; j <= columns; ++j) {
+            if (i == j)
+                continue;
+            const float dij = numeric::toSingle(PointDistance(ws.AtomX[i], ws.AtomY[i], ws.AtomX[j], ws.AtomY[j]));
+            const float diP = numeric::toSingle(PointDistance(ws.AtomX[i], ws.AtomY[i], MenuX, MenuY));
+            const float djP = numeric::toSingle(PointDistance(ws.AtomX[j], ws.AtomY[j], MenuX, MenuY));
+            const float excess = numeric::toSingle(std::abs(double(dij) - (double(djP) + double(diP))));
+            // The last qualifying pair wins.
+            if (excess < BondTolerance) {
+                candidateI = i;
+                candidateJ = j;
+            }
+        }
+    }
+    if (candidateI == 0)
+        return;
+    // Only the winning pair counts, even when another qualifying pair is bonded.
+    if (!(ws.Bonds[candidateI][candidateJ] > 0))
+        return;
+    ws.Bonds[candidateI][candidateJ] = 0;
+    ws.Bonds[candidateJ][candidateI] = 0;
+    m_host.renderer.RepaintCanvas(MarkX, MarkY);
+}
+
+void Editor::mnu14_Click()
+{
+    // Unlike the bond commands, the highest index wins.
+    PickedAtom = lastAtomInBox(MenuX, MenuY);
+    if (PickedAtom == 0)
+        return;
+    removeAtomSlot(PickedAtom);
+
+    if (BondPending == 1) {
+        // A pending bond follows its first atom, or ends with it.
+        if (FirstAtom == PickedAtom)
+            endPendingBond();
+        else if (FirstAtom > PickedAtom)
+            FirstAtom = int16_t(FirstAtom - 1);
+    }
+
+    // Both atoms of every double bond come out highlighted.
+    m_host.renderer.RepaintCanvas(MarkX, MarkY, true);
+    PickedAtom = 0;
+}
+
+void Editor::removeAtomSlot(int16_t picked)
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    const int count = ws.AtomCount;
+    for (int k = picked; k <= count - 1; ++k) {
+        ws.AtomX[k] = ws.AtomX[k + 1];
+        ws.AtomY[k] = ws.AtomY[k + 1];
+        ws.AtomSymbol[k] = ws.AtomSymbol[k + 1];
+    }
+    // Rows, then columns, move down past the deleted atom: every other bond
+    // stays between the same two atoms under their new numbers.
+    for (int k = picked; k <= count - 1; ++k)
+        ws.Bonds[k] = ws.Bonds[k + 1];
+    for (int row = 1; row <= count - 1; ++row) {
+        for (int k = picked; k <= count - 1; ++k)
+            ws.Bonds[row][k] = ws.Bonds[row][k + 1];
+    }
+    for (int k = 1; k <= MaxAtoms; ++k) {
+        ws.Bonds[count][k] = 0;
+        ws.Bonds[k][count] = 0;
+    }
+    ws.AtomCount = int16_t(count - 1);
+}
+
+void Editor::startDrag(float x, float y)
+{
+    const MoleculeWorkspace& ws = m_host.state.Workspace;
+    const int count = ws.AtomCount;
+    for (int i = 1; i <= count; ++i) {
+        if (ws.IsNearAtom(i, x, y)) {
+            // The lowest index wins, not the nearest atom.
+            DragAtom = int16_t(i);
+            return;
+        }
+    }
+    DragAtom = 0;
+    MarkX = 0;
+    MarkY = 0;
+}
+
+void Editor::mouseMove(int, int, float x, float y)
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    if (DragAtom == 0)
+        return;
+    // The atom may be gone while the button is still held (a menu command
+    // ran in between): nothing beyond the atoms present is ever written.
+    if (DragAtom > ws.AtomCount)
+        return;
+    const int count = ws.AtomCount;
+    for (int i = 1; i <= count; ++i) {
+        if (i != DragAtom && ws.IsTooCloseToAtom(i, x, y)) {
+            m_host.services.beep();
+            return;
+        }
+    }
+    ws.AtomX[DragAtom] = x;
+    ws.AtomY[DragAtom] = y;
+    m_host.renderer.RepaintCanvas(MarkX, MarkY);
+}
+
+void Editor::mouseUp(int, int, float, float) { DragAtom = 0; }
+
+void Editor::clear()
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    const int count = ws.AtomCount;
+    for (int i = 1; i <= count; ++i) {
+        ws.AtomX[i] = 0.0f;
+        ws.AtomY[i] = 0.0f;
+        ws.AtomSymbol[i] = QString();
+        for (int j = 1; j <= count; ++j)
+            ws.Bonds[i][j] = 0;
+    }
+    ws.AtomCount = 0;
+    // No atom is left for a pending bond to start from.
+    endPendingBond();
+    m_host.renderer.WipeCanvas();
+}

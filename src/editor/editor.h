@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRgb>
+
+#include <cstdint>
+#include <functional>
+
+class CanvasRenderer;
+class Form3;
+class QAction;
+class QMenu;
+class QWidget;
+class WindowServices;
+struct ProgramState;
+
+// The canvas gestures and the commands of the canvas's context menu: placing
+// atoms, making and deleting bonds, dragging, deleting and clearing atoms.
+// The main window owns it (as its Qt parent) and forwards its pointer events,
+// its clear button and the menu's items here.
+class Editor final : public QObject {
+    Q_OBJECT
+public:
+    // What the editor needs from the main window.
+    struct Host {
+        ProgramState& state;
+        WindowServices& services;
+        CanvasRenderer& renderer;  // draws on the canvas
+        QWidget* canvas;           // the canvas: popups open over it
+        QWidget* owner;            // the main window: owns the editor and the picker
+        QMenu* mnu1;               // the context menu and its items
+        QAction* mnu13a;           // "выбрать атом"
+        QAction* mnu11;            // "добавить атом"
+        QAction* mnu12;            // "добавить связь(1)"
+        QAction* mnu13b;           // "добавить связь(2)"
+        QAction* mnu15;            // "удалить связь"
+        QAction* mnu14;            // "удалить атом"
+        std::function<void()> enableCheck; // enables the check button
+    };
+
+    explicit Editor(Host host);
+    ~Editor() override;
+
+    // Canvas pointer events; positions in canvas twips, button 1 left,
+    // 2 right, 4 middle. A right press opens the context menu, and the chosen
+    // command has run when mouseDown returns.
+    void mouseDown(int button, int shift, float x, float y);
+    void mouseMove(int button, int shift, float x, float y);
+    void mouseUp(int button, int shift, float x, float y);
+
+    // Items of the context menu; each acts on (MenuX, MenuY).
+    void mnu13a_Click(); // the atom picker, modally
+    void mnu11_Click();  // add an atom of SelectedSymbol
+    void mnu12_Click();  // start a single bond
+    void mnu13b_Click(); // start a double bond
+    void mnu15_Click();  // delete the bond under the point
+    void mnu14_Click();  // delete the atom under the point
+
+    // The clear button: every atom and bond goes, the canvas is wiped.
+    void clear();
+
+    // Ends a bond that waits for its second atom, so that it can never join
+    // an atom of another molecule. The loader calls it when a new molecule
+    // replaces the atoms, and when a cancelled choice empties them.
+    void endPendingBond();
+
+    // The atom picker while it exists: null before its first use and after
+    // its close box.
+    Form3* picker() const;
+
+    // Interaction state; the names are the program's established ones.
+    float MenuX = 0.0f;   // canvas point of the last right press, twips
+    float MenuY = 0.0f;
+    int16_t NearAtom = 0; // 1 during a right press near an atom centre
+    QRgb PointColor = 0;  // canvas colour under the last right press
+
+    int16_t BondPending = 0; // 1 while a bond waits for its second atom
+    int16_t BondOrder = 0;   // 1 single, 2 double
+    int16_t FirstAtom = 0;   // the bond's first atom
+    int16_t SecondAtom = 0;  // the bond's second atom, once completed
+    int32_t MarkX = 0;       // rounded centre of the circle last highlighted;
+    int32_t MarkY = 0;       // (0, 0) means none
+
+    int16_t DragAtom = 0;   // atom being dragged, 0 for none
+    int16_t PickedAtom = 0; // atom that delete atom works on, 0 outside it
+
+private:
+    void rightPress(float x, float y);
+    void startBond(int16_t order);
+    void completeBond(float x, float y);
+    void startDrag(float x, float y);
+    // First (lowest) or last (highest) atom whose hit square holds the point, 0 for none.
+    int16_t firstAtomInBox(float x, float y) const;
+    int16_t lastAtomInBox(float x, float y) const;
+    void removeAtomSlot(int16_t picked);
+
+    Host m_host;
+    QPointer<Form3> m_form3;
+};
