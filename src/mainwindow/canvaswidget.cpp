@@ -40,7 +40,12 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), m_surface(QSize(1
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    m_surface.onChanged = [this](const QRectF& r) { update(r.toAlignedRect().adjusted(-4, -4, 4, 4)); };
+    // Clipped first: a drawing far off the canvas must not overflow the rectangle.
+    m_surface.onChanged = [this](const QRectF& r) {
+        const QRectF visible = r.adjusted(-4, -4, 4, 4).intersected(QRectF(rect()));
+        if (!visible.isEmpty())
+            update(visible.toAlignedRect());
+    };
 }
 
 int CanvasWidget::buttonCode(Qt::MouseButton button)

@@ -1,6 +1,11 @@
 #include "mainwindow/program.h"
 
 #include "editor/editor.h"
+#include "grading/form5.h"
+#include "grading/gradecommands.h"
+#include "infowindows/form2.h"
+#include "infowindows/frmhelp.h"
+#include "infowindows/infowindows.h"
 #include "library/mol.h"
 #include "mainwindow/canvaswidget.h"
 #include "mainwindow/commondialog.h"
@@ -9,6 +14,7 @@
 #include "workspace/moleculeworkspace.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -18,6 +24,8 @@
 struct Program::Parts {
     std::unique_ptr<Mol> mol;
     Editor* editor = nullptr; // owned by the main window
+    QPointer<Form5> form5;
+    std::unique_ptr<InfoWindows> info;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -28,7 +36,12 @@ Program::Program(ProgramState& state, WindowServices& services)
     f.CommonDialog1.setStartDir(sampleLibraryDir());
 
     // Libraries: saving and loading.
-    m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, {}});
+    // A new molecule, or none after a cancelled choice, ends a half-made bond.
+    auto endPendingBond = [this] {
+        if (m_parts->editor)
+            m_parts->editor->endPendingBond();
+    };
+    m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, endPendingBond});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
     f.handlers.load = [this] { m_parts->mol->LoadMolecule(); };
 
@@ -47,6 +60,28 @@ Program::Program(ProgramState& state, WindowServices& services)
     f.handlers.mouseDown = [editor](int b, int s, float x, float y) { editor->mouseDown(b, s, x, y); };
     f.handlers.mouseMove = [editor](int b, int s, float x, float y) { editor->mouseMove(b, s, x, y); };
     f.handlers.mouseUp = [editor](int b, int s, float x, float y) { editor->mouseUp(b, s, x, y); };
+
+    // Grading: the check and the grade window.
+    f.handlers.check = [this, &f] {
+        grading::runCheckCommand(m_state.Workspace, f.Score, f.Attempts, m_state.Run, m_services,
+                                 [&f] { f.Command2->setEnabled(true); });
+    };
+    f.handlers.grade = [this, &f] {
+        grading::runGradeCommand(f.Attempts, m_state.Run, [this, &f] { return form5(f); }, m_services);
+        discardIfClosed(m_parts->form5);
+    };
+
+    // The about and help windows.
+    m_parts->info = std::make_unique<InfoWindows>(services, &f);
+    f.handlers.about = [this] { m_parts->info->showAbout(); };
+    f.handlers.help = [this] { m_parts->info->showHelp(); };
+}
+
+Form5* Program::form5(Form1& owner)
+{
+    if (!m_parts->form5)
+        m_parts->form5 = new Form5(m_state.Run, m_services, &owner);
+    return m_parts->form5;
 }
 
 Program::~Program() = default;
