@@ -1,3 +1,4 @@
+#include "editor/editor.h"
 #include "library/frmselmol.h"
 #include "library/mol.h"
 #include "library/molformat.h"
@@ -94,6 +95,8 @@ private slots:
     void loadRefusals();
     void loadDamagedOffersCompleteRecords();
     void firstDialogStartsAtSampleLibrary();
+    void loadEndsPendingBond_data();
+    void loadEndsPendingBond();
 
 private:
     QTemporaryDir m_dir;
@@ -412,6 +415,42 @@ void TestMol::firstDialogStartsAtSampleLibrary()
     QCOMPARE(fx.services.fileRequests.size(), 1);
     const QString start = fx.services.fileRequests[0].startDir;
     QVERIFY2(QFile::exists(start + QStringLiteral("/school.mol")), qPrintable(start));
+}
+
+void TestMol::loadEndsPendingBond_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("a molecule taken") << false;
+    QTest::newRow("the choice cancelled") << true;
+}
+
+void TestMol::loadEndsPendingBond()
+{
+    // A half-made bond must not join an atom of the next molecule.
+    QFETCH(bool, cancel);
+    const QString file = path("h2.mol");
+    writeAll(file, h2Library());
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    auto* editor = fx.form().findChild<Editor*>(QStringLiteral("editor"));
+    QVERIFY(editor);
+    fx.services.popupChoices = {QStringLiteral("mnu12")};
+    fx.form().Picture1_MouseDown(2, 0, fx.ws().AtomX[1], fx.ws().AtomY[1]);
+    QCOMPARE(int(editor->BondPending), 1);
+
+    fx.services.fileAnswers = {file};
+    if (cancel)
+        fx.services.modalActions.push_back([](QWidget* w) { qobject_cast<frmSelMol*>(w)->Command2->click(); });
+    else
+        fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    QCOMPARE(int(editor->BondPending), 0);
+    fx.form().Picture1_MouseDown(1, 0, fx.ws().AtomX[2], fx.ws().AtomY[2]);
+    for (int i = 1; i <= MaxAtoms; ++i)
+        for (int j = 1; j <= MaxAtoms; ++j)
+            QCOMPARE(int(fx.ws().Bonds[i][j]), 0);
 }
 
 QTEST_MAIN(TestMol)
