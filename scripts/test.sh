@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (installing what it needs) and runs every test: on the
-# offscreen platform, on a real X server (Xvfb), and in the sanitizer build.
+# offscreen platform, on a real X server (Xvfb), and in the sanitizer build
+# with LeakSanitizer on.
 set -u
 source "$(dirname "$0")/common.sh"
 
@@ -17,7 +18,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ctest --preset d
 
 echo "== Tests in the AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_and_build asan
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --preset asan -j "$JOBS" || status=1
 
 echo "== A whole session of the sanitizer build with LeakSanitizer"
