@@ -86,10 +86,7 @@ void Editor::mnu13a_Click()
 {
     if (!m_form3)
         m_form3 = new Form3(m_host.state.Workspace, m_host.services, m_host.owner);
-    m_host.services.showModal(m_form3);
-    // Closed by its close box: the next opening starts afresh.
-    if (m_form3 && m_form3->closedByBox())
-        delete m_form3.data();
+    showModalKeeping(m_host.services, m_form3);
 }
 
 void Editor::mnu11_Click()

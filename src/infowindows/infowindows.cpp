@@ -5,17 +5,6 @@
 #include "infowindows/frmhelp.h"
 #include "mainwindow/windowservices.h"
 
-namespace {
-
-template <typename Window> void showAndKeep(WindowServices& services, QPointer<Window>& window)
-{
-    services.showModal(window);
-    if (window && window->closedByBox())
-        delete window.data();
-}
-
-} // namespace
-
 InfoWindows::InfoWindows(WindowServices& services, QWidget* owner)
     : m_services(services)
     , m_owner(owner)
@@ -41,12 +30,12 @@ void InfoWindows::showAbout()
 {
     if (!m_about)
         m_about = new Form2(m_services, m_opener, m_owner);
-    showAndKeep(m_services, m_about);
+    showModalKeeping(m_services, m_about);
 }
 
 void InfoWindows::showHelp()
 {
     if (!m_help)
         m_help = new FrmHelp(m_services, m_owner);
-    showAndKeep(m_services, m_help);
+    showModalKeeping(m_services, m_help);
 }

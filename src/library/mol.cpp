@@ -78,7 +78,7 @@ void Mol::LoadMolecule()
 
     if (!m_chooser || m_chooser->closedByBox()) {
         // The close box leaves everything as it was; the chooser is made anew next time.
-        delete m_chooser.data();
+        discardIfClosed(m_chooser);
         return;
     }
     if (ws.ChoiceCancelled != 0) {

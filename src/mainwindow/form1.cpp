@@ -184,9 +184,7 @@ void Form1::Form_Load()
 
     if (!m_form4)
         m_form4 = new Form4(m_state.Run, m_services, this);
-    m_services.showModal(m_form4);
-    if (m_form4 && m_form4->closedByBox())
-        delete m_form4.data();
+    showModalKeeping(m_services, m_form4);
 
     if (m_state.Run.RoleChosen == 0) {
         m_services.endProgram();

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "mainwindow/windowservices.h"
+
 // Base of the program's small windows. Its own buttons hide it; its close box
 // also ends the modal show, but the owner then discards the window, so its
 // next use creates it anew in its designed state.
@@ -29,6 +31,14 @@ void discardIfClosed(QPointer<Window>& window)
 {
     if (window && window->closedByBox())
         delete window.data();
+}
+
+// Shows a window modally and discards it when its close box ended the show.
+template <typename Window>
+void showModalKeeping(WindowServices& services, QPointer<Window>& window)
+{
+    services.showModal(window);
+    discardIfClosed(window);
 }
 
 // Places and sizes of the program's windows are given in twips.
