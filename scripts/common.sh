@@ -33,7 +33,7 @@ ensure_packages() {
 }
 
 RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file)
 
 # configure_and_build PRESET [TARGET...]
 configure_and_build() {

@@ -22,6 +22,9 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:p
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --preset asan -j "$JOBS" || status=1
 
+echo "== Close boxes of the role and main windows under a real X server"
+"$ROOT/scripts/close-box-test.sh" || status=1
+
 echo "== A whole session of the sanitizer build with LeakSanitizer"
 "$ROOT/scripts/leak-check.sh" || status=1
 
