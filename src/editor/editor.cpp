@@ -4,6 +4,7 @@
 #include "mainwindow/windowservices.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/drawingsurface.h"
+#include "workspace/imagesurface.h"
 #include "workspace/moleculeworkspace.h"
 #include "workspace/numeric.h"
 #include "workspace/palette.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
-// The canvas maps 15 twips to one logical pixel.
-constexpr double CanvasTwipsPerPixel = 15.0;
 // How far off the straight segment between two centres a press may lie and
 // still pick their bond: the excess of the distance sum over the segment.
 constexpr float BondTolerance = 5.0f;
@@ -77,8 +76,8 @@ void Editor::rightPress(float x, float y)
 
     MenuX = x;
     MenuY = y;
-    const QPoint at(numeric::roundToInt32(double(x) / CanvasTwipsPerPixel),
-                    numeric::roundToInt32(double(y) / CanvasTwipsPerPixel));
+    const QPoint at(numeric::roundToInt32(double(x) / ImageSurface::TwipsPerPixel),
+                    numeric::roundToInt32(double(y) / ImageSurface::TwipsPerPixel));
     m_host.services.popupMenu(m_host.mnu1, m_host.canvas, at);
 }
 
