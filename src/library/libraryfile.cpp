@@ -58,10 +58,12 @@ SaveStatus appendToLibrary(const QString& path, const QByteArray& recordBytes)
         LibraryReader reader(file);
         if (!reader.checkHeader())
             return reader.readFailed() ? SaveStatus::WriteFailed : SaveStatus::NotOurFile;
-        char last = 0;
-        if (!file.seek(file.size() - 1) || file.read(&last, 1) != 1)
+        // The header has passed, so the file holds at least two bytes. An LF
+        // ends a line only right after a CR; alone it is an ordinary character.
+        char last[2] = {};
+        if (!file.seek(file.size() - 2) || file.read(last, 2) != 2)
             return SaveStatus::WriteFailed;
-        endsWithLineEnd = last == '\r' || last == '\n';
+        endsWithLineEnd = last[1] == '\r' || (last[1] == '\n' && last[0] == '\r');
     }
 
     QFile file(path);

@@ -44,9 +44,10 @@ enum class SaveStatus {
 
 // Appends one record to the library at `path`, creating the library with its
 // header line when no file is there. Any existing regular file, hidden or
-// not, is taken as an existing library. A file whose last byte is not a line
-// end gets CR LF first. On any write failure the file is put back byte for
-// byte (a partly written record is cut off, a file just created is removed).
+// not, is taken as an existing library. A file that does not end with a line
+// end (a CR, or CR LF; an LF alone is an ordinary character) gets CR LF
+// first. On any write failure the file is put back byte for byte (a partly
+// written record is cut off, a file just created is removed).
 // symbols and bonds are 1-based, as MoleculeWorkspace::AtomSymbol and Bonds.
 SaveStatus appendMolecule(const QString& path, int16_t atomCount, const QString& name,
     const molformat::SymbolArray& symbols, const BondMatrix& bonds);

@@ -385,25 +385,19 @@ bool LibraryReader::skipName()
     return nameLine<false>(nullptr);
 }
 
-LibraryReader::BlankRun LibraryReader::skipBlanks()
+void LibraryReader::skipBlanks()
 {
-    BlankRun run;
-    for (int c = peek(); c == ' ' || c == CR || c == LF; c = peek()) {
-        if (c != ' ')
-            run.sawLineEnd = true;
+    for (int c = peek(); c == ' ' || c == CR || c == LF; c = peek())
         ++m_pos;
-    }
-    return run;
 }
 
 RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms)
 {
-    // Blank lines are harmless only after the last record.
-    const LibraryReader::BlankRun blanks = reader.skipBlanks();
+    // A count line is never blank, so blank lines before it change nothing:
+    // a library once opened in a text editor may well have gained one.
+    reader.skipBlanks();
     if (reader.atEnd())
         return RecordStep::End;
-    if (blanks.sawLineEnd)
-        return RecordStep::Damaged;
 
     int16_t count = 0;
     if (!reader.readNumbers(&count, 1) || count < 0 || count > MaxAtoms)

@@ -93,13 +93,9 @@ public:
     std::optional<QString> readName();
     bool skipName();
 
-    // Passes spaces and line ends. Tells whether anything but spaces was
-    // passed (sawLineEnd) so a caller can tell blank lines from a line's
-    // leading spaces.
-    struct BlankRun {
-        bool sawLineEnd = false;
-    };
-    BlankRun skipBlanks();
+    // Passes spaces, CRs and LFs: blank lines, and the leading spaces of the
+    // line after them.
+    void skipBlanks();
 
     // Longest text or name accepted; a longer one counts as damage.
     static constexpr qsizetype MaxTextBytes = 64 * 1024;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +97,7 @@ private slots:
     void saveIntoHiddenFileAppends();
     void saveStartsNewLineWhenNeeded_data();
     void saveStartsNewLineWhenNeeded();
+    void saveKeepsEveryCleanListing();
     void saveFailsWithoutTouchingAnything_data();
     void saveFailsWithoutTouchingAnything();
     void saveIntoReadOnlyFileFails();
@@ -268,6 +270,18 @@ void TestLibraryFile::saveStartsNewLineWhenNeeded_data()
     QTest::newRow("ends with CR") << headerLine() + h2.chopped(1) << QByteArray()
                                   << QStringList { "H2", "W" };
     QTest::newRow("ends with CR LF") << headerLine() + h2 << QByteArray() << QStringList { "H2", "W" };
+    // Blank endings, as a text editor leaves them.
+    QTest::newRow("header and a blank line") << headerLine() + "\r\n" << QByteArray() << QStringList { "W" };
+    QTest::newRow("header and a line of spaces")
+        << headerLine() + "   \r\n" << QByteArray() << QStringList { "W" };
+    QTest::newRow("record and a blank line") << headerLine() + h2 + "\r\n" << QByteArray()
+                                             << QStringList { "H2", "W" };
+    QTest::newRow("record and two blank lines")
+        << headerLine() + h2 + "\r\n\r\n" << QByteArray() << QStringList { "H2", "W" };
+    QTest::newRow("record and an LF alone")
+        << headerLine() + h2 + "\n" << QByteArray("\r\n") << QStringList { "H2", "W" };
+    QTest::newRow("record and spaces without line end")
+        << headerLine() + h2 + "  " << QByteArray("\r\n") << QStringList { "H2", "W" };
 }
 
 void TestLibraryFile::saveStartsNewLineWhenNeeded()
@@ -281,6 +295,57 @@ void TestLibraryFile::saveStartsNewLineWhenNeeded()
     const Listing listing = listLibrary(path("lib.mol"));
     QCOMPARE(listing.names, names);
     QVERIFY(!listing.damaged);
+    // The new molecule, listed last, loads.
+    const auto saved = readLibraryRecord(path("lib.mol"), int(names.size()));
+    QVERIFY(saved);
+    QCOMPARE(saved->name, "W");
+    QCOMPARE(saved->count, 3);
+    QVERIFY(saved->bonds == water()->bonds);
+}
+
+void TestLibraryFile::saveKeepsEveryCleanListing()
+{
+    // Whatever a library holds, as long as it lists without damage, a save
+    // leaves its bytes as they were and adds the new molecule as the last
+    // listed one, which loads.
+    const QByteArray library = headerLine() + recordOf("H2", *hydrogen()) + recordOf("a, b", *water())
+        + recordOf("", Molecule {}) + recordOf("\"q\" r", *hydrogen());
+    const QByteArray noise = " \r\n\t,\"x0-";
+    QRandomGenerator random(1251);
+    int clean = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = library;
+        const bool atTheEnd = round % 3 != 0; // where a text editor leaves its traces
+        for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+            const char c = noise[random.bounded(int(noise.size()))];
+            if (atTheEnd) {
+                bytes += c;
+                continue;
+            }
+            const int at = headerLine().size() + random.bounded(int(bytes.size()) - headerLine().size());
+            if (random.bounded(2) == 0)
+                bytes.insert(at, c);
+            else
+                bytes[at] = c;
+        }
+        const QString lib = path(QString("lib%1.mol").arg(round));
+        QVERIFY(writeFile(lib, bytes));
+        const Listing before = listLibrary(lib);
+        if (before.status != OpenStatus::Ok || before.damaged)
+            continue;
+        ++clean;
+        QCOMPARE(save(lib, "W", *water()), SaveStatus::Ok);
+        const QByteArray after = readFile(lib);
+        QVERIFY(after.startsWith(bytes));
+        const Listing listing = listLibrary(lib);
+        QVERIFY2(!listing.damaged && listing.names == before.names + QStringList { "W" },
+            after.toHex(' ').constData());
+        const auto saved = readLibraryRecord(lib, int(listing.names.size()));
+        QVERIFY(saved);
+        QCOMPARE(saved->name, "W");
+        QVERIFY(saved->bonds == water()->bonds);
+    }
+    QVERIFY2(clean >= 60, qPrintable(QString::number(clean))); // not a vacuous test
 }
 
 void TestLibraryFile::saveFailsWithoutTouchingAnything_data()

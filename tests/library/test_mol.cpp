@@ -83,6 +83,8 @@ private slots:
     void saveWithCancelledNameAndDialog();
     void saveFailureSaysSoAndKeepsFile();
     void emptyCanvasSavesTwoLineRecord();
+    void savedAfterBlankEndingIsOfferedLast_data();
+    void savedAfterBlankEndingIsOfferedLast();
 
     void loadLaysOutChosenRecord();
     void loadByPositionWithSameNames();
@@ -186,6 +188,48 @@ void TestMol::emptyCanvasSavesTwoLineRecord()
     fx.form().Command21_Click();
     QCOMPARE(readAll(file), molformat::headerLine() + molformat::numberLine(0)
                                 + molformat::textLine(QStringLiteral("Пусто")));
+}
+
+void TestMol::savedAfterBlankEndingIsOfferedLast_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("records");
+    const QByteArray header = molformat::headerLine();
+    const QByteArray h2 = h2Library().mid(header.size());
+    QTest::newRow("header and a blank line") << header + "\r\n" << 0;
+    QTest::newRow("header and a line of spaces") << header + "    \r\n" << 0;
+    QTest::newRow("record and a blank line") << header + h2 + "\r\n" << 1;
+    QTest::newRow("record and two blank lines") << header + h2 + "\r\n\r\n" << 1;
+    QTest::newRow("record and an LF alone") << header + h2 + "\n" << 1;
+}
+
+void TestMol::savedAfterBlankEndingIsOfferedLast()
+{
+    // A library touched in a text editor still takes the teacher's molecule,
+    // and the student is offered it.
+    QFETCH(QByteArray, before);
+    QFETCH(int, records);
+    const QString file = path("edited.mol");
+    writeAll(file, before);
+    {
+        ProgramFixture teacher(Role::Teacher);
+        buildMolecule(teacher.ws(), {"O", "H", "H"}, {{1, 2, 1}, {1, 3, 1}});
+        teacher.services.fileAnswers = {file};
+        teacher.services.inputAnswers = {QStringLiteral("Вода")};
+        teacher.form().Command21_Click();
+        QVERIFY(teacher.services.messages.isEmpty());
+    }
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(records));
+    fx.form().Command23_Click();
+    QVERIFY(fx.services.messages.isEmpty());
+    const QStringList names = listed(fx.program->mol().chooser());
+    QCOMPARE(names.size(), records + 1);
+    QCOMPARE(names.last(), QStringLiteral("Вода"));
+    QCOMPARE(int(fx.ws().AtomCount), 3);
+    QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("O"));
+    QCOMPARE(int(fx.ws().TargetBonds[1][3]), 1);
 }
 
 void TestMol::loadLaysOutChosenRecord()

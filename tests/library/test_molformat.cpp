@@ -471,7 +471,10 @@ void TestMolFormat::listing_data()
     QTest::newRow("blank lines after the last record") << h2 + water + "\r\n\r\n   \r\n\n" << both << false;
     QTest::newRow("spaces after the last record") << h2 + water + "   " << both << false;
     QTest::newRow("last line without line end") << h2 + water.chopped(2) << both << false;
-    QTest::newRow("blank line between records") << h2 + "\r\n" + water << QStringList { "H2" } << true;
+    QTest::newRow("blank line between records") << h2 + "\r\n" + water << both << false;
+    QTest::newRow("blank lines, spaces and an LF between records")
+        << h2 + "   \r\n\r\n\n\r\r\n  " + water << both << false;
+    QTest::newRow("blank line before the first record") << "\r\n" + h2 + water << both << false;
     QTest::newRow("text after the last record") << h2 + water + "junk\r\n" << both << true;
     QTest::newRow("cut short in the bonds") << h2 + water.chopped(8) << QStringList { "H2" } << true;
     QTest::newRow("cut short after the count") << h2 + " 3 \r\n" << QStringList { "H2" } << true;
