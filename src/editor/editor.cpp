@@ -1,7 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/form3.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/drawingsurface.h"
 #include "workspace/imagesurface.h"

@@ -1,7 +1,7 @@
 #include "editor/form3.h"
 
-#include "mainwindow/iconfactory.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/iconfactory.h"
+#include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "grading/form5.h"
 
 #include "grading/answercheck.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "grading/gradecommands.h"
 
 #include "grading/form5.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
 namespace grading {

@@ -5,8 +5,8 @@
 #include "infowindows/fonts.h"
 #include "infowindows/linklabel.h"
 #include "infowindows/portraitbox.h"
-#include "mainwindow/iconfactory.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/iconfactory.h"
+#include "windowservices/windowservices.h"
 
 #include <QFrame>
 #include <QLabel>

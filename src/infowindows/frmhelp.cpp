@@ -1,7 +1,7 @@
 #include "infowindows/frmhelp.h"
 
 #include "infowindows/fonts.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/modalwindow.h"
+#include "windowservices/modalwindow.h"
 
 class QPlainTextEdit;
 class QPushButton;

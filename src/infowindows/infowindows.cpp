@@ -3,7 +3,7 @@
 #include "infowindows/documentopener.h"
 #include "infowindows/form2.h"
 #include "infowindows/frmhelp.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 
 InfoWindows::InfoWindows(WindowServices& services, QWidget* owner)
     : m_services(services)

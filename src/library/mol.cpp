@@ -2,8 +2,8 @@
 
 #include "library/frmselmol.h"
 #include "library/libraryfile.h"
-#include "mainwindow/commondialog.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/commondialog.h"
+#include "windowservices/windowservices.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/drawingsurface.h"
 #include "workspace/moleculeworkspace.h"

@@ -2,9 +2,9 @@
 
 #include "mainwindow/canvaswidget.h"
 #include "mainwindow/form4.h"
-#include "mainwindow/iconfactory.h"
-#include "mainwindow/modalwindow.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/iconfactory.h"
+#include "windowservices/modalwindow.h"
+#include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 #include "workspace/numeric.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/commondialog.h"
+#include "windowservices/commondialog.h"
 #include "workspace/canvasrenderer.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "mainwindow/form4.h"
 
-#include "mainwindow/iconfactory.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/iconfactory.h"
+#include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QGroupBox>

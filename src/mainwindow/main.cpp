@@ -1,6 +1,6 @@
 #include "mainwindow/program.h"
-#include "mainwindow/qtwindowservices.h"
-#include "mainwindow/translations.h"
+#include "windowservices/qtwindowservices.h"
+#include "windowservices/translations.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QApplication>

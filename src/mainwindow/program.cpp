@@ -8,9 +8,9 @@
 #include "infowindows/infowindows.h"
 #include "library/mol.h"
 #include "mainwindow/canvaswidget.h"
-#include "mainwindow/commondialog.h"
+#include "windowservices/commondialog.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "mainwindow/translations.h"
+#include "windowservices/translations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

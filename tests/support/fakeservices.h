@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 
 #include <QList>
 #include <QMap>

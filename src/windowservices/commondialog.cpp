@@ -1,4 +1,4 @@
-#include "mainwindow/commondialog.h"
+#include "windowservices/commondialog.h"
 
 #include "buildinfo.h"
 

@@ -1,6 +1,6 @@
-#include "mainwindow/qtwindowservices.h"
+#include "windowservices/qtwindowservices.h"
 
-#include "mainwindow/apptitle.h"
+#include "windowservices/apptitle.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "mainwindow/iconfactory.h"
+#include "windowservices/iconfactory.h"
 
 #include <QFile>
 

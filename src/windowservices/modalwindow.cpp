@@ -1,4 +1,4 @@
-#include "mainwindow/modalwindow.h"
+#include "windowservices/modalwindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

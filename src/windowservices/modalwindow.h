@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "mainwindow/windowservices.h"
+#include "windowservices/windowservices.h"
 
 // Base of the program's small windows. Its own buttons hide it; its close box
 // also ends the modal show, but the owner then discards the window, so its
