@@ -23,7 +23,9 @@ enum class OpenStatus {
 struct Listing {
     OpenStatus status = OpenStatus::CannotOpen;
     QStringList names; // names of the complete records, in file order
-    bool damaged = false; // the file goes on past the last listed record but cannot be read there
+    // Some record was passed over because its count is outside 0..MaxAtoms,
+    // or the file goes on past the last listed record but cannot be read there.
+    bool damaged = false;
 };
 
 // Lists the names of the library's records. A file with damage and no
@@ -31,9 +33,10 @@ struct Listing {
 // is Ok with no names.
 Listing listLibrary(const QString& path);
 
-// Reads record number `recordNumber` (1-based, the list's index + 1), walking
-// the file by the same steps as listLibrary. Nothing when the file cannot be
-// opened, fails the header check, or holds no complete record at that place.
+// Reads listed record number `recordNumber` (1-based, the list's index + 1;
+// records passed over by the listing are not counted), walking the file by
+// the same steps as listLibrary. Nothing when the file cannot be opened,
+// fails the header check, or holds no complete record at that place.
 std::optional<LoadedRecord> readLibraryRecord(const QString& path, int recordNumber);
 
 enum class SaveStatus {

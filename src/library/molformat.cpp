@@ -198,6 +198,26 @@ std::optional<QByteArray> LibraryReader::readLine()
     return line;
 }
 
+bool LibraryReader::skipLines(qint64 count)
+{
+    for (; count > 0; --count) {
+        if (atEnd())
+            return false;
+        while (m_pos < m_end || fill()) {
+            const char* start = m_buffer.get() + m_pos;
+            const auto* cr = static_cast<const char*>(std::memchr(start, CR, size_t(m_end - m_pos)));
+            if (!cr) {
+                m_pos = m_end;
+                continue;
+            }
+            m_pos += cr - start;
+            passLineEnd();
+            break;
+        }
+    }
+    return true;
+}
+
 std::optional<int16_t> LibraryReader::readNumber()
 {
     int16_t value = 0;
@@ -400,9 +420,15 @@ RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms)
         return RecordStep::End;
 
     int16_t count = 0;
-    if (!reader.readNumbers(&count, 1) || count < 0 || count > MaxAtoms)
+    if (!reader.readNumbers(&count, 1))
         return RecordStep::Damaged;
     const int n = count;
+    if (n < 0 || n > MaxAtoms) {
+        // Another program's record, or one the tables cannot hold: its own
+        // count still tells where the next record begins.
+        const qint64 lines = n > 0 ? qint64(n) * (n + 1) : 0;
+        return reader.skipName() && reader.skipLines(lines) ? RecordStep::Oversized : RecordStep::Damaged;
+    }
 
     if (name || atoms) {
         std::optional<QString> text = reader.readName();
@@ -438,12 +464,20 @@ RecordList listRecords(LibraryReader& reader)
     RecordList list;
     for (;;) {
         QString name;
-        const RecordStep step = readRecord(reader, &name, nullptr);
-        if (step != RecordStep::Read) {
-            list.damaged = step == RecordStep::Damaged || reader.readFailed();
+        switch (readRecord(reader, &name, nullptr)) {
+        case RecordStep::Read:
+            list.names.append(name);
+            break;
+        case RecordStep::Oversized:
+            list.damaged = true;
+            break;
+        case RecordStep::End:
+            list.damaged = list.damaged || reader.readFailed();
+            return list;
+        case RecordStep::Damaged:
+            list.damaged = true;
             return list;
         }
-        list.names.append(name);
     }
 }
 
@@ -451,14 +485,22 @@ std::optional<LoadedRecord> readRecordNumber(LibraryReader& reader, int recordNu
 {
     if (recordNumber < 1)
         return std::nullopt;
-    for (int r = 1; r < recordNumber; ++r) {
-        if (readRecord(reader, nullptr, nullptr) != RecordStep::Read)
+    // Counted as the listing counts: only the records it offers.
+    for (int r = 1; r < recordNumber;) {
+        const RecordStep step = readRecord(reader, nullptr, nullptr);
+        if (step == RecordStep::Read)
+            ++r;
+        else if (step != RecordStep::Oversized)
             return std::nullopt;
     }
     std::optional<LoadedRecord> loaded(std::in_place);
-    if (readRecord(reader, nullptr, &*loaded) != RecordStep::Read)
-        return std::nullopt;
-    return loaded;
+    for (;;) {
+        const RecordStep step = readRecord(reader, nullptr, &*loaded);
+        if (step == RecordStep::Read)
+            return loaded;
+        if (step != RecordStep::Oversized)
+            return std::nullopt;
+    }
 }
 
 } // namespace molformat

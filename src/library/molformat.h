@@ -68,6 +68,8 @@ public:
     // The bytes up to the next line end, which is passed. Nothing when no byte
     // remains.
     std::optional<QByteArray> readLine();
+    // `count` line reads, nothing kept. False when the file ends first.
+    bool skipLines(qint64 count);
 
     // Number field: spaces, an optional minus, decimal digits, ending at a
     // space, a comma, a line end or the end of the file; then spaces and one
@@ -127,27 +129,32 @@ struct LoadedRecord {
 
 enum class RecordStep {
     Read, // a complete record was read
+    Oversized, // a count outside 0..MaxAtoms: passed over by the format's line count
     End, // nothing but blank lines remained
-    Damaged, // cut short, a count outside 0..MaxAtoms, or a field that is not a number
+    Damaged, // cut short, or a field that is not a number
 };
 
 // Reads the record at the position. With `atoms` null every field is still
 // checked but the symbols and bonds are not kept, so listing and loading walk
-// a file by exactly the same steps.
+// a file by exactly the same steps. A record whose count the workspace cannot
+// hold is passed over, without touching `name` or `atoms`: its name line,
+// then n × (n + 1) lines for n > 0 and none for n < 0.
 RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms);
 
 struct RecordList {
-    QStringList names; // names of the complete records, in file order
-    bool damaged = false;
+    QStringList names; // names of the records on offer, in file order
+    bool damaged = false; // an oversized record was passed over, or reading stopped at damage
 };
 
 // Lists the records from the position (just after a header that passed the
-// check) to the end of the file or to the first damage.
+// check) to the end of the file or to the first damage. Oversized records
+// are not listed.
 RecordList listRecords(LibraryReader& reader);
 
-// Walks the records from the position (just after the header) to record
-// number `recordNumber` (1-based) and returns it; nothing when the file ends
-// or is damaged before it, or the record itself is damaged.
+// Walks the records from the position (just after the header) to the listed
+// record number `recordNumber` (1-based; oversized records are not counted)
+// and returns it; nothing when the file ends or is damaged before it, or the
+// record itself is damaged.
 std::optional<LoadedRecord> readRecordNumber(LibraryReader& reader, int recordNumber);
 
 } // namespace molformat

@@ -140,6 +140,11 @@ void TestLibraryFile::listingStatus_data()
         << QStringList {} << true;
     QTest::newRow("count above the tables") << header + " 150 \r\nX\r\n"
                                             << OpenStatus::NotLibrary << QStringList {} << true;
+    QTest::newRow("record with a negative count between two")
+        << header + h2 + "-1 \r\nX\r\n" + w << OpenStatus::Ok
+        << QStringList { "H2", QString::fromUtf8("Вода") } << true;
+    QTest::newRow("nothing but a record with a negative count")
+        << header + "-1 \r\nX\r\n" << OpenStatus::NotLibrary << QStringList {} << true;
     QTest::newRow("empty file") << QByteArray() << OpenStatus::NotLibrary << QStringList {} << false;
     QTest::newRow("LF line ends") << QByteArray(header + h2).replace("\r\n", "\n") << OpenStatus::NotLibrary
                                   << QStringList {} << false;

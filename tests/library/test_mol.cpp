@@ -96,6 +96,8 @@ private slots:
     void loadRefusals_data();
     void loadRefusals();
     void loadDamagedOffersCompleteRecords();
+    void loadPassesOverOversizedRecord_data();
+    void loadPassesOverOversizedRecord();
     void firstDialogStartsAtSampleLibrary();
     void loadEndsPendingBond_data();
     void loadEndsPendingBond();
@@ -450,6 +452,41 @@ void TestMol::loadDamagedOffersCompleteRecords()
              QStringList{QStringLiteral("Часть файла повреждена: показаны только целые молекулы.")});
     QCOMPARE(listed(fx.program->mol().chooser()), QStringList{QStringLiteral("H2")});
     QCOMPARE(int(fx.ws().AtomCount), 2);
+}
+
+void TestMol::loadPassesOverOversizedRecord_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("above the tables") << 101;
+    QTest::newRow("negative") << -1;
+}
+
+void TestMol::loadPassesOverOversizedRecord()
+{
+    // A record the workspace cannot hold hides neither the records before it
+    // nor those after it, and the chooser's lines still find their records.
+    QFETCH(int, count);
+    QByteArray big = molformat::numberLine(int16_t(count)) + "Big\r\n";
+    for (int i = 0; i < count * (count + 1); ++i)
+        big += i % (count + 1) == 0 ? "C\r\n" : " 0 \r\n";
+    molformat::SymbolArray symbols{};
+    BondMatrix bonds{};
+    symbols[1] = QStringLiteral("O");
+    symbols[2] = symbols[3] = QStringLiteral("H");
+    bonds[1][2] = bonds[2][1] = bonds[1][3] = bonds[3][1] = 1;
+    const QString file = path("big.mol");
+    writeAll(file, h2Library() + big + molformat::record(3, QStringLiteral("Вода"), symbols, bonds));
+
+    ProgramFixture fx(Role::Student);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(1));
+    fx.form().Command23_Click();
+    QCOMPARE(fx.services.messages,
+             QStringList{QStringLiteral("Часть файла повреждена: показаны только целые молекулы.")});
+    QCOMPARE(listed(fx.program->mol().chooser()), (QStringList{QStringLiteral("H2"), QStringLiteral("Вода")}));
+    QCOMPARE(int(fx.ws().AtomCount), 3);
+    QCOMPARE(fx.ws().AtomSymbol[1], QStringLiteral("O"));
+    QCOMPARE(int(fx.ws().TargetBonds[1][2]), 1);
 }
 
 void TestMol::firstDialogStartsAtSampleLibrary()

@@ -52,6 +52,14 @@ QByteArray nextLine(LibraryReader& reader)
     return *reader.readLine();
 }
 
+// A record with a count the workspace cannot hold, laid out by the format's
+// own rule: n × (n + 1) lines after the name, each of them `line`.
+QByteArray oversized(int n, const QByteArray& line = " 0 \r\n")
+{
+    const qsizetype lines = n > 0 ? qsizetype(n) * (n + 1) : 0;
+    return numberLine(int16_t(n)) + "Big\r\n" + line.repeated(lines);
+}
+
 struct BufferReader {
     explicit BufferReader(const QByteArray& bytes)
         : data(bytes)
@@ -478,8 +486,22 @@ void TestMolFormat::listing_data()
     QTest::newRow("text after the last record") << h2 + water + "junk\r\n" << both << true;
     QTest::newRow("cut short in the bonds") << h2 + water.chopped(8) << QStringList { "H2" } << true;
     QTest::newRow("cut short after the count") << h2 + " 3 \r\n" << QStringList { "H2" } << true;
-    QTest::newRow("negative count") << h2 + "-1 \r\nX\r\n" + water << QStringList { "H2" } << true;
-    QTest::newRow("count above the tables") << h2 + " 101 \r\nX\r\n" << QStringList { "H2" } << true;
+    // A record the workspace cannot hold is passed over by its line count.
+    QTest::newRow("negative count") << h2 + "-1 \r\nX\r\n" + water << both << true;
+    QTest::newRow("lowest count") << h2 + oversized(-32768) + water << both << true;
+    QTest::newRow("count above the tables") << h2 + oversized(101) + water << both << true;
+    QTest::newRow("oversized records first and last")
+        << oversized(-1) + oversized(150) + h2 + water + oversized(101) << both << true;
+    QTest::newRow("oversized record's lines are not read")
+        << h2 + oversized(101, "x, \"y\r\n") + water << both << true;
+    QTest::newRow("oversized record cut short")
+        << h2 + oversized(101).chopped(5) << QStringList { "H2" } << true;
+    QTest::newRow("oversized record one line short")
+        << h2 + oversized(101).chopped(5) + water << QStringList { "H2" } << true;
+    QTest::newRow("oversized record without its name") << h2 + " 101 " << QStringList { "H2" } << true;
+    QTest::newRow("count running past the end of the file")
+        << h2 + molformat::numberLine(32767) + "Big\r\n" + QByteArray(" 0 \r\n").repeated(10000) + water
+        << QStringList { "H2" } << true;
     QTest::newRow("count that is not a number")
         << h2 + " two \r\nX\r\n" + water << QStringList { "H2" } << true;
     QTest::newRow("bond that is not a number")
