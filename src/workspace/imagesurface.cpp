@@ -1,3 +1,25 @@
+// The opaque shapes are queued, not painted at once. circle(), line() and fillBox() each queue a
+// Shape in device pixels: the ring of the line width around the radius, the rectangle of the line
+// width around the segment, or the box; a box over the whole image fills it at once instead. Text
+// is never queued. The queue is painted (flushed) before anything reads or blends with the picture:
+// image(), pointColor() on the picture, print(), and a resize() or setDevicePixelRatio() that
+// changes the image. clear() and a whole-image box drop it, as nothing queued could show through.
+//
+// A flush walks the queue last shape first. A pixel shows the last shape that holds its centre, so
+// the first shape of the walk to reach it writes it for good and every earlier one skips it: each
+// pixel is written once, however many shapes lie on it.
+//
+// m_covered holds one bit per device pixel, row by row in 64-bit words, set once a shape of this
+// flush has painted it; bits past the right edge are always set. m_bandFull marks each band of
+// BandRows rows and 64 columns whose bits are all set, so a shape passes such a band, and any row
+// whose bits within its bounds are all set, without touching the image. A flush clears the rows it
+// touched before it ends, so the next one starts with nothing covered.
+//
+// The plain in-order painting this must equal lives in the tests: ImmediateSurface in
+// tests/workspace/test_canvasrenderer.cpp reads the picture after every drawing, and
+// TestCanvasRenderer::repaintMatchesStepByStepDrawing compares a queued repaint with it pixel for
+// pixel; TestImageSurface::shapesPaintThePixelsTheyContain checks each pixel against the geometry.
+
 #include "workspace/imagesurface.h"
 
 #include <QFontMetricsF>
