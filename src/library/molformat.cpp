@@ -392,11 +392,17 @@ std::optional<QString> LibraryReader::readName()
     qsizetype to = line.size();
     while (from < to && line[from] == ' ')
         ++from;
-    while (to > from && line[to - 1] == ' ')
-        --to;
-    QByteArrayView name(line.constData() + from, to - from);
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"' && name.count('"') == 2)
-        name = name.sliced(1, name.size() - 2);
+    if (from < to && line[from] == '"') {
+        // As other readers of the format take a quoted text.
+        ++from;
+        const qsizetype close = line.indexOf('"', from);
+        if (close >= 0)
+            to = close;
+    } else {
+        while (to > from && line[to - 1] == ' ')
+            --to;
+    }
+    const QByteArrayView name(line.constData() + from, to - from);
     return m_decoder.isValid() ? m_decoder.decode(name) : QString::fromLatin1(name);
 }
 

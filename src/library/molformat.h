@@ -89,9 +89,12 @@ public:
     std::optional<QString> readText();
     bool skipText(); // the same field, not kept
 
-    // A record's name is its whole line: spaces at both ends are dropped, and
-    // a name wholly in double quotes loses them. A comma is part of the name.
-    // Nothing when no byte remains.
+    // A record's name is its whole line, read past its leading spaces. A name
+    // that starts with a double quote follows the text field's rule: it runs
+    // to the next double quote (or to the line end when there is none), and
+    // the rest of the line is dropped. Any other name is the line with spaces
+    // at both ends dropped, commas and inner quotes included. The whole line
+    // is always passed. Nothing when no byte remains.
     std::optional<QString> readName();
     bool skipName();
 

@@ -1,6 +1,7 @@
 #include "library/molformat.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QtTest>
@@ -17,7 +18,7 @@ QByteArray cp1251(const char* utf8)
     return encoder.encode(QString::fromUtf8(utf8));
 }
 
-// Symbols and bonds of a molecule given as "H H" and "1-2 1=3" (1-based).
+// Symbols and bonds of a molecule given as "H H" and "1-2 1=3 1#4" (1-based).
 struct Drawn {
     SymbolArray symbols {};
     BondMatrix bonds {};
@@ -30,10 +31,10 @@ std::unique_ptr<Drawn> drawn(const QString& atoms, const QString& bonds = {})
     for (const QString& s : atoms.split(' ', Qt::SkipEmptyParts))
         d->symbols[++d->count] = s;
     for (const QString& b : bonds.split(' ', Qt::SkipEmptyParts)) {
-        const bool twice = b.contains('=');
-        const QStringList ends = b.split(twice ? '=' : '-');
+        const int16_t order = b.contains('#') ? 3 : b.contains('=') ? 2 : 1;
+        const QStringList ends = b.split(QRegularExpression("[-=#]"));
         const int i = ends[0].toInt(), k = ends[1].toInt();
-        d->bonds[i][k] = d->bonds[k][i] = twice ? 2 : 1;
+        d->bonds[i][k] = d->bonds[k][i] = order;
     }
     return d;
 }
@@ -175,6 +176,8 @@ void TestMolFormat::recordWithoutAtomsIsTwoLines()
     QCOMPARE(recordOf("Empty", ""), QByteArray(" 0 \r\nEmpty\r\n"));
     QCOMPARE(recordOf("", ""), QByteArray(" 0 \r\n\r\n"));
     QCOMPARE(recordOf("", "H H", "1-2"), QByteArray(" 2 \r\n\r\nH\r\n 0 \r\n 1 \r\nH\r\n 1 \r\n 0 \r\n"));
+    // A triple bond is a 3 in both of its cells.
+    QCOMPARE(recordOf("", "N N", "1#2"), QByteArray(" 2 \r\n\r\nN\r\n 0 \r\n 3 \r\nN\r\n 3 \r\n 0 \r\n"));
 }
 
 void TestMolFormat::recordKeepsWholeMatrix()
@@ -344,11 +347,22 @@ void TestMolFormat::nameLine_data()
     QTest::newRow("wholly quoted") << QByteArray("\"H2, O\"\r\n") << true << "H2, O" << QByteArray("(end)");
     QTest::newRow("quoted with spaces around")
         << QByteArray("  \"x\"  \r\n") << true << "x" << QByteArray("(end)");
-    QTest::newRow("two quoted parts kept")
-        << QByteArray("\"a\" and \"b\"\r\n") << true << "\"a\" and \"b\"" << QByteArray("(end)");
     QTest::newRow("quote inside kept")
         << QByteArray("Acid \"A\"\r\n") << true << "Acid \"A\"" << QByteArray("(end)");
-    QTest::newRow("opening quote only") << QByteArray("\"abc\r\n") << true << "\"abc" << QByteArray("(end)");
+    // A leading quote: up to the next quote, the rest of the line dropped.
+    QTest::newRow("rest after the closing quote dropped")
+        << cp1251("\"Вода\" пар\r\n 2 \r\n") << true << QString::fromUtf8("Вода") << QByteArray(" 2 ");
+    QTest::newRow("two quoted parts") << QByteArray("\"a\" and \"b\"\r\nnext") << true << "a"
+                                      << QByteArray("next");
+    QTest::newRow("comma after the closing quote")
+        << QByteArray("\"a\", b\r\nnext") << true << "a" << QByteArray("next");
+    QTest::newRow("no closing quote") << cp1251("\"Метан\r\nnext") << true << QString::fromUtf8("Метан")
+                                      << QByteArray("next");
+    QTest::newRow("no closing quote, spaces kept")
+        << QByteArray(" \" a \r\n") << true << " a " << QByteArray("(end)");
+    QTest::newRow("spaces inside quotes kept")
+        << QByteArray("\" a b \"  \r\n") << true << " a b " << QByteArray("(end)");
+    QTest::newRow("quote alone") << QByteArray("\"\r\nnext") << true << "" << QByteArray("next");
     QTest::newRow("empty quotes") << QByteArray("\"\"\r\nnext") << true << "" << QByteArray("next");
     QTest::newRow("empty line") << QByteArray("\r\nnext") << true << "" << QByteArray("next");
     QTest::newRow("LF is ordinary") << QByteArray("a\nb\rnext") << true << "a\nb" << QByteArray("next");
@@ -431,6 +445,10 @@ void TestMolFormat::roundTrip_data()
     QTest::newRow("every element") << "all"
                                    << "H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar"
                                    << "1-2 2=3 17-18";
+    QTest::newRow("triple bond") << QString::fromUtf8("Азот") << "N N"
+                                 << "1#2";
+    QTest::newRow("all three orders") << QString::fromUtf8("Ацетонитрил") << "C C N H H H"
+                                      << "1-2 2#3 1-4 1-5 1-6";
 }
 
 void TestMolFormat::roundTrip()
@@ -476,6 +494,9 @@ void TestMolFormat::listing_data()
         << h2 + recordOf("", "") + water << QStringList { "H2", "", both[1] } << false;
     QTest::newRow("comma in a name stays in step")
         << recordOf("a, b", "H H", "1-2") + water << QStringList { "a, b", both[1] } << false;
+    QTest::newRow("quoted name with more on its line stays in step")
+        << recordOf(QString::fromUtf8("\"Вода\", пар"), "O H H", "1-2 1-3") + h2
+        << QStringList { both[1], "H2" } << false;
     QTest::newRow("blank lines after the last record") << h2 + water + "\r\n\r\n   \r\n\n" << both << false;
     QTest::newRow("spaces after the last record") << h2 + water + "   " << both << false;
     QTest::newRow("last line without line end") << h2 + water.chopped(2) << both << false;
