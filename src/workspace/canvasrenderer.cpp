@@ -68,10 +68,19 @@ void CanvasRenderer::DrawBond(int order)
         m_surface.line(g.LineX1, g.LineY1, g.LineX2, g.LineY2, palette::rgb(palette::DoubleOuter));
         m_surface.setLineWidth(2);
         m_surface.line(g.LineX1, g.LineY1, g.LineX2, g.LineY2, palette::rgb(palette::DoubleInner));
+    } else if (order == 3) {
+        // A light line inside a wide dark one, and a narrow dark one inside
+        // that: three dark lines with two light gaps between them.
+        m_surface.setLineWidth(10);
+        m_surface.line(g.LineX1, g.LineY1, g.LineX2, g.LineY2, palette::rgb(palette::DoubleOuter));
+        m_surface.setLineWidth(6);
+        m_surface.line(g.LineX1, g.LineY1, g.LineX2, g.LineY2, palette::rgb(palette::DoubleInner));
+        m_surface.setLineWidth(2);
+        m_surface.line(g.LineX1, g.LineY1, g.LineX2, g.LineY2, palette::rgb(palette::DoubleOuter));
     }
 }
 
-void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightDoubleBonds)
+void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightMultipleBonds)
 {
     m_surface.clear();
     const int count = std::clamp<int>(m_ws.AtomCount, 0, MaxAtoms);
@@ -90,7 +99,7 @@ void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highligh
     }
     auto orderOf = [&](int i, int j) -> int {
         const int order = m_ws.Bonds[i][j];
-        if (order != 1 && order != 2)
+        if (order != 1 && order != 2 && order != 3)
             return 0;
         // Coincident centres give no line: such a bond is skipped.
         if (centreX[i] == centreX[j] && centreY[i] == centreY[j])
@@ -99,10 +108,12 @@ void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highligh
     };
     auto positionOf = [&](int i, int j) { return (i - 1) * count + (j - 1); };
 
-    // The first double bond leaves the line width at 2 for good; a highlight
-    // circle is drawn over by the highlight of the same atom at a later bond.
+    // The first double or triple bond leaves the line width at 2 for good; a
+    // highlight circle is drawn over by the highlight of the same atom at a
+    // later bond. Double and triple bonds set every width they draw with.
+    auto isMultiple = [](int order) { return order == 2 || order == 3; };
     constexpr int NoPosition = std::numeric_limits<int>::max();
-    int firstDouble = NoPosition;
+    int firstMultiple = NoPosition;
     std::array<int, MaxAtoms + 1> lastHighlightRow {};
     int lastI = 0, lastJ = 0;
     for (int i = 1; i <= count; ++i) {
@@ -112,8 +123,8 @@ void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highligh
                 continue;
             lastI = i;
             lastJ = j;
-            if (order == 2) {
-                firstDouble = std::min(firstDouble, positionOf(i, j));
+            if (isMultiple(order)) {
+                firstMultiple = std::min(firstMultiple, positionOf(i, j));
                 lastHighlightRow[j] = i;
             }
         }
@@ -121,7 +132,7 @@ void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highligh
     if (lastI == 0)
         return;
     const int startWidth = m_surface.lineWidth();
-    auto widthAt = [&](int position) { return firstDouble < position ? 2 : startWidth; };
+    auto widthAt = [&](int position) { return firstMultiple < position ? 2 : startWidth; };
 
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
@@ -129,15 +140,15 @@ void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highligh
             if (order == 0)
                 continue;
             const int position = positionOf(i, j);
-            if (order == 2 && highlightDoubleBonds) {
+            if (isMultiple(order) && highlightMultipleBonds) {
                 // The colour-10 circle goes under the colour-12 one at once.
-                if (lastHighlightRow[j] == i || (position == firstDouble && startWidth != 2))
+                if (lastHighlightRow[j] == i || (position == firstMultiple && startWidth != 2))
                     DrawAtomCircle(centreX[j], centreY[j], palette::Highlight);
             }
             const bool drawnAgain = j > i && orderOf(j, i) == order
-                && (order == 2 || widthAt(position) == widthAt(positionOf(j, i)));
+                && (isMultiple(order) || widthAt(position) == widthAt(positionOf(j, i)));
             if (drawnAgain) {
-                if (order == 2)
+                if (isMultiple(order))
                     m_surface.setLineWidth(2);
                 continue;
             }

@@ -34,13 +34,14 @@ public:
     // From X1..Y2 and AtomRadius: BondLength and LineX1..LineY2. Returns false,
     // computing nothing, when the two centres coincide.
     bool TrimBondEnds();
-    // A bond of order 1 or 2 between the line ends.
+    // A bond of order 1, 2 or 3 between the line ends; any other order draws
+    // nothing. Orders 2 and 3 leave the line width at 2.
     void DrawBond(int order);
     // Clear, every atom, then every bond of every ordered pair; MarkX/MarkY end
-    // at the second atom of the last bond drawn. With highlightDoubleBonds,
-    // both atoms of every double bond get a colour-12 circle (after deleting
-    // an atom). A bond whose rounded centres coincide is skipped.
-    void RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightDoubleBonds = false);
+    // at the second atom of the last bond drawn. With highlightMultipleBonds,
+    // both atoms of every double or triple bond get a colour-12 circle (after
+    // deleting an atom). A bond whose rounded centres coincide is skipped.
+    void RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightMultipleBonds = false);
     // The whole surface painted white; line width and text position kept.
     void WipeCanvas();
 

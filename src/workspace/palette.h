@@ -4,10 +4,10 @@
 
 // Indices of the sixteen-colour palette that the canvas uses.
 namespace palette {
-inline constexpr int DoubleOuter = 1;  // wide outer line of a double bond
+inline constexpr int DoubleOuter = 1;  // wide outer line of a double bond; dark lines of a triple
 inline constexpr int SingleBond = 9;   // single bond line
 inline constexpr int AtomCircle = 10;  // atom circle; takes a highlight off
-inline constexpr int DoubleInner = 11; // narrow inner line of a double bond
+inline constexpr int DoubleInner = 11; // narrow inner line of a double bond; light gaps of a triple
 inline constexpr int Highlight = 12;   // atom chosen for a bond
 inline constexpr int White = 15;       // the wipe
 

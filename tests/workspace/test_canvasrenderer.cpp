@@ -72,6 +72,23 @@ int ringPixelsBelow(const ImageSurface& surface, double cx, double cy)
     return count;
 }
 
+// Runs of one colour down the device-pixel column under x, from y1 to y2
+// (twips): what a line across the column shows, pixel for pixel.
+QList<QPair<QRgb, int>> runsDown(const ImageSurface& surface, double x, double y1, double y2)
+{
+    const QImage& image = surface.image();
+    const double scale = image.devicePixelRatio() / ImageSurface::TwipsPerPixel;
+    QList<QPair<QRgb, int>> runs;
+    for (int y = int(y1 * scale); y < int(y2 * scale); ++y) {
+        const QRgb p = image.pixel(int(x * scale), y);
+        if (!runs.isEmpty() && runs.last().first == p)
+            ++runs.last().second;
+        else
+            runs.append({ p, 1 });
+    }
+    return runs;
+}
+
 bool allWhite(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -154,7 +171,7 @@ void referenceRepaint(
     for (int i = 1; i <= ws.AtomCount; ++i) {
         for (int j = 1; j <= ws.AtomCount; ++j) {
             const int order = ws.Bonds[i][j];
-            if (order != 1 && order != 2)
+            if (order != 1 && order != 2 && order != 3)
                 continue;
             const int32_t x1 = int32_t(std::nearbyint(ws.AtomX[i]));
             const int32_t y1 = int32_t(std::nearbyint(ws.AtomY[i]));
@@ -171,7 +188,7 @@ void referenceRepaint(
             r.TrimBondEnds();
             markX = x2;
             markY = y2;
-            if (order == 2 && highlight) {
+            if ((order == 2 || order == 3) && highlight) {
                 r.DrawAtomCircle(markX, markY, palette::AtomCircle);
                 r.DrawAtomCircle(markX, markY, palette::Highlight);
             }
@@ -203,11 +220,14 @@ private slots:
     void centresRoundHalfToEven_data();
     void centresRoundHalfToEven();
     void doubleBondNarrowsLaterDrawings();
+    void tripleBondIsThreeLines_data();
+    void tripleBondIsThreeLines();
     void unknownOrderDrawsNothing();
     void repaintDrawsEachBondAsOnce();
     void repaintWithoutAtoms();
     void repaintSkipsCoincidentCentres();
     void repaintFarBeyondSixteenBits();
+    void repaintHighlightsDoubleBonds_data();
     void repaintHighlightsDoubleBonds();
     void wipeLeavesNothing_data();
     void wipeLeavesNothing();
@@ -400,12 +420,70 @@ void TestCanvasRenderer::doubleBondNarrowsLaterDrawings()
     QCOMPARE(c.at(1500, 985), White);
 }
 
+void TestCanvasRenderer::tripleBondIsThreeLines_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("repaint");
+    for (qreal ratio : { 1.0, 2.0 }) {
+        QTest::addRow("drawn alone, ratio %g", ratio) << ratio << false;
+        QTest::addRow("repainted, ratio %g", ratio) << ratio << true;
+    }
+}
+
+void TestCanvasRenderer::tripleBondIsThreeLines()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, repaint);
+    Canvas c(ratio);
+    QCOMPARE(c.surface.lineWidth(), 3);
+    if (repaint) {
+        const int a = c.addAtom(1000, 1000);
+        const int b = c.addAtom(2000, 1000);
+        c.bond(a, b, 3);
+        int32_t markX = 0, markY = 0;
+        c.renderer.RepaintCanvas(markX, markY);
+        QCOMPARE(markX, 1000);
+        QCOMPARE(markY, 1000);
+    } else {
+        c.setCentres(1000, 1000, 2000, 1000);
+        QVERIFY(c.renderer.TrimBondEnds());
+        c.renderer.DrawBond(3);
+    }
+    QCOMPARE(c.surface.lineWidth(), 2);
+
+    // Down a column across the middle of the bond: white, then three dark
+    // lines with two light gaps, each two pixels high (in device pixels,
+    // twice that at ratio 2), then white again.
+    const QList<QPair<QRgb, int>> runs = runsDown(c.surface, 1500, 900, 1100);
+    QCOMPARE(runs.size(), 7);
+    QCOMPARE(runs.first().first, White);
+    QCOMPARE(runs.last().first, White);
+    const int h = int(2 * ratio);
+    const QRgb dark = colour(palette::DoubleOuter), light = colour(palette::DoubleInner);
+    QCOMPARE(runs.mid(1, 5),
+        (QList<QPair<QRgb, int>> { { dark, h }, { light, h }, { dark, h }, { light, h }, { dark, h } }));
+
+    // The middle line runs from end to end and stops there.
+    for (double x = 1281; x <= 1719; x += 7.5)
+        QCOMPARE(c.at(x, 1000), dark);
+    QVERIFY(!palette::isBondColour(c.at(1251, 1000)));
+    QVERIFY(!palette::isBondColour(c.at(1749, 1000)));
+
+    // Like a double bond, it leaves every later drawing two pixels wide.
+    c.setCentres(1000, 2500, 2000, 2500);
+    c.renderer.TrimBondEnds();
+    c.renderer.DrawBond(1);
+    const QList<QPair<QRgb, int>> single = runsDown(c.surface, 1500, 2400, 2600);
+    QCOMPARE(single.size(), 3);
+    QCOMPARE(single[1], (QPair<QRgb, int>(colour(palette::SingleBond), h)));
+}
+
 void TestCanvasRenderer::unknownOrderDrawsNothing()
 {
     Canvas c;
     c.setCentres(1000, 1000, 2000, 1000);
     c.renderer.TrimBondEnds();
-    for (int order : { 0, 3, -1 })
+    for (int order : { 0, 4, -1 })
         c.renderer.DrawBond(order);
     QCOMPARE(c.at(1500, 1000), White);
     QCOMPARE(c.surface.lineWidth(), 3);
@@ -488,14 +566,22 @@ void TestCanvasRenderer::repaintFarBeyondSixteenBits()
     QCOMPARE(c.at(600, 1000), White);
 }
 
+void TestCanvasRenderer::repaintHighlightsDoubleBonds_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("double") << 2;
+    QTest::newRow("triple") << 3;
+}
+
 void TestCanvasRenderer::repaintHighlightsDoubleBonds()
 {
+    QFETCH(int, order);
     Canvas c;
     const int a = c.addAtom(1000, 1000);
     const int b = c.addAtom(3000, 1000);
     const int d = c.addAtom(5000, 1000);
     const int e = c.addAtom(5000, 3000);
-    c.bond(a, b, 2);
+    c.bond(a, b, int16_t(order));
     c.bond(d, e, 1);
     int32_t markX = 0, markY = 0;
     c.renderer.RepaintCanvas(markX, markY, true);
@@ -547,19 +633,31 @@ void TestCanvasRenderer::repaintMatchesStepByStepDrawing_data()
     QTest::addColumn<int>("bondPercent");
     QTest::addColumn<bool>("highlight");
     QTest::addColumn<int>("startWidth");
+    QTest::addColumn<int>("orders"); // bonds of order 1 to this
 
-    QTest::newRow("empty") << 1u << 0 << 0 << false << 3;
-    QTest::newRow("small, sparse") << 2u << 6 << 30 << false << 3;
-    QTest::newRow("small, highlighted") << 3u << 8 << 40 << true << 3;
-    QTest::newRow("after a double bond") << 4u << 12 << 20 << false << 2;
-    QTest::newRow("medium") << 5u << 30 << 10 << false << 3;
-    QTest::newRow("medium, highlighted") << 6u << 30 << 10 << true << 3;
-    QTest::newRow("crowded") << 7u << 50 << 60 << false << 3;
-    QTest::newRow("every pair") << 8u << 100 << 100 << false << 3;
-    QTest::newRow("every pair, highlighted") << 9u << 100 << 100 << true << 3;
+    QTest::newRow("empty") << 1u << 0 << 0 << false << 3 << 2;
+    QTest::newRow("small, sparse") << 2u << 6 << 30 << false << 3 << 2;
+    QTest::newRow("small, highlighted") << 3u << 8 << 40 << true << 3 << 2;
+    QTest::newRow("after a double bond") << 4u << 12 << 20 << false << 2 << 2;
+    QTest::newRow("medium") << 5u << 30 << 10 << false << 3 << 2;
+    QTest::newRow("medium, highlighted") << 6u << 30 << 10 << true << 3 << 2;
+    QTest::newRow("crowded") << 7u << 50 << 60 << false << 3 << 2;
+    QTest::newRow("every pair") << 8u << 100 << 100 << false << 3 << 2;
+    QTest::newRow("every pair, highlighted") << 9u << 100 << 100 << true << 3 << 2;
     for (quint32 seed = 10; seed < 22; ++seed)
         QTest::addRow("random %u", seed) << seed << int(1 + seed * 7 % 60) << int(seed * 13 % 70)
-                                         << (seed % 2 == 0) << (seed % 3 == 0 ? 2 : 3);
+                                         << (seed % 2 == 0) << (seed % 3 == 0 ? 2 : 3) << 2;
+
+    QTest::newRow("triples, small, sparse") << 102u << 6 << 30 << false << 3 << 3;
+    QTest::newRow("triples, small, highlighted") << 103u << 8 << 40 << true << 3 << 3;
+    QTest::newRow("triples, after a double bond") << 104u << 12 << 20 << false << 2 << 3;
+    QTest::newRow("triples, medium, highlighted") << 106u << 30 << 10 << true << 3 << 3;
+    QTest::newRow("triples, crowded") << 107u << 50 << 60 << false << 3 << 3;
+    QTest::newRow("triples, every pair") << 108u << 100 << 100 << false << 3 << 3;
+    QTest::newRow("triples, every pair, highlighted") << 109u << 100 << 100 << true << 3 << 3;
+    for (quint32 seed = 110; seed < 122; ++seed)
+        QTest::addRow("triples, random %u", seed) << seed << int(1 + seed * 7 % 60) << int(seed * 13 % 70)
+                                                  << (seed % 2 == 0) << (seed % 3 == 0 ? 2 : 3) << 3;
 }
 
 void TestCanvasRenderer::repaintMatchesStepByStepDrawing()
@@ -569,9 +667,11 @@ void TestCanvasRenderer::repaintMatchesStepByStepDrawing()
     QFETCH(int, bondPercent);
     QFETCH(bool, highlight);
     QFETCH(int, startWidth);
+    QFETCH(int, orders);
 
     // A random molecule: places on and around the canvas, a few atoms sharing
-    // a rounded centre, bonds one way only or with unknown orders now and then.
+    // a rounded centre, bonds one way only, of another order the other way or
+    // with unknown orders now and then.
     QRandomGenerator random(seed);
     auto ws = std::make_unique<MoleculeWorkspace>();
     ws->AtomRadius = DesignRadius;
@@ -590,16 +690,16 @@ void TestCanvasRenderer::repaintMatchesStepByStepDrawing()
         for (int j = i; j <= atoms; ++j) {
             if (int(random.bounded(100)) >= bondPercent)
                 continue;
-            const int16_t order = int16_t(1 + random.bounded(2));
+            const int16_t order = int16_t(1 + random.bounded(orders));
             ws->Bonds[i][j] = order;
             ws->Bonds[j][i] = order;
             const int odd = random.bounded(20);
             if (odd == 0)
                 ws->Bonds[j][i] = 0;
             else if (odd == 1)
-                ws->Bonds[i][j] = 3;
+                ws->Bonds[i][j] = 4;
             else if (odd == 2)
-                ws->Bonds[j][i] = int16_t(3 - order);
+                ws->Bonds[j][i] = int16_t(order % orders + 1);
         }
     }
 
