@@ -207,6 +207,13 @@ void Editor::completeBond(float x, float y)
 
 void Editor::endPendingBond() { BondPending = 0; }
 
+void Editor::forgetMolecule()
+{
+    endPendingBond();
+    MarkX = 0;
+    MarkY = 0;
+}
+
 void Editor::mnu15_Click()
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
@@ -335,7 +342,7 @@ void Editor::clear()
             ws.Bonds[i][j] = 0;
     }
     ws.AtomCount = 0;
-    // No atom is left for a pending bond to start from.
-    endPendingBond();
+    // No atom is left for a pending bond to start from, nor a highlight to take off.
+    forgetMolecule();
     m_host.renderer.WipeCanvas();
 }

@@ -61,9 +61,12 @@ public:
     void clear();
 
     // Ends a bond that waits for its second atom, so that it can never join
-    // an atom of another molecule. The loader calls it when a new molecule
-    // replaces the atoms, and when a cancelled choice empties them.
+    // an atom of another molecule.
     void endPendingBond();
+    // The atoms are gone (cleared, replaced by a load or emptied by a
+    // cancelled choice): the pending bond ends and the highlight is forgotten,
+    // so that the next bond start paints nothing where an old atom stood.
+    void forgetMolecule();
 
     // The atom picker while it exists: null before its first use and after
     // its close box.

@@ -22,7 +22,7 @@ public:
         CommonDialog& dialog;     // the main window's file dialog control
         CanvasRenderer& renderer; // draws on the main window's canvas
         QWidget* owner;           // the main window
-        std::function<void()> endPendingBond; // a new molecule ends a half-made bond
+        std::function<void()> endPendingBond; // a new molecule ends a half-made bond and the highlight
     };
 
     explicit Mol(Host host);

@@ -36,10 +36,11 @@ Program::Program(ProgramState& state, WindowServices& services)
     f.CommonDialog1.setStartDir(sampleLibraryDir());
 
     // Libraries: saving and loading.
-    // A new molecule, or none after a cancelled choice, ends a half-made bond.
+    // A new molecule, or none after a cancelled choice, ends a half-made bond
+    // and forgets the highlighted atom.
     auto endPendingBond = [this] {
         if (m_parts->editor)
-            m_parts->editor->endPendingBond();
+            m_parts->editor->forgetMolecule();
     };
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, endPendingBond});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };

@@ -1,5 +1,12 @@
 #include "editorfixture.h"
 
+#include "library/frmselmol.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <cmath>
+
 namespace {
 const QRgb Green = EditorFixture::colour(palette::AtomCircle);
 const QRgb Red = EditorFixture::colour(palette::Highlight);
@@ -35,6 +42,8 @@ private slots:
     void deleteBond_data();
     void deleteBond();
     void deletingOnlyBondKeepsMark();
+    void noHighlightLeftWhereAnAtomWas_data();
+    void noHighlightLeftWhereAnAtomWas();
 };
 
 void TestBonds::bondDrawnAndStored_data()
@@ -485,6 +494,74 @@ void TestBonds::deletingOnlyBondKeepsMark()
     QCOMPARE(fx.ed().MarkY, 1000);
     QCOMPARE(fx.circleColour(2), Green);
     QCOMPARE(fx.pixel(2000, 1000), White);
+}
+
+void TestBonds::noHighlightLeftWhereAnAtomWas_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("cleared") << QStringLiteral("clear");
+    QTest::newRow("a molecule loaded") << QStringLiteral("load");
+    QTest::newRow("the choice cancelled") << QStringLiteral("cancel");
+}
+
+void TestBonds::noHighlightLeftWhereAnAtomWas()
+{
+    // GIVEN a bond whose second atom is the highlighted one
+    QFETCH(QString, event);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString library = dir.filePath(QStringLiteral("h2.mol"));
+    {
+        QFile f(library);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // "ЖУВ-МОЛ", then H2: two H atoms bonded to each other.
+        f.write(QByteArray::fromHex("C6D3C22DCCCECB0D0A2032200D0A48320D0A480D0A2030200D0A2031200D0A"
+                                    "480D0A2031200D0A2030200D0A"));
+    }
+    EditorFixture fx;
+    fx.pick(QStringLiteral("C"));
+    fx.addAtoms({{1000, 1000}, {3000, 1000}});
+    fx.bond(1, 2);
+    QCOMPARE(fx.ed().MarkX, 3000);
+
+    // WHEN the atoms go, and a bond then starts on an atom elsewhere
+    if (event == QLatin1String("clear")) {
+        fx.form().Command20->click();
+    } else {
+        fx.services.fileAnswers = {library};
+        fx.services.modalActions.push_back([event](QWidget* w) {
+            auto* chooser = qobject_cast<frmSelMol*>(w);
+            if (event == QLatin1String("load"))
+                chooser->List1->setCurrentRow(0);
+            (event == QLatin1String("load") ? chooser->Command1 : chooser->Command2)->click();
+        });
+        fx.form().Command23_Click();
+    }
+    QCOMPARE(fx.ed().MarkX, 0);
+    QCOMPARE(fx.ed().MarkY, 0);
+    if (fx.ws().AtomCount == 0)
+        QVERIFY(fx.addAtom(5000, 3000));
+    fx.rightPress(fx.ws().AtomX[1], fx.ws().AtomY[1], QStringLiteral("mnu12"));
+    QCOMPARE(fx.ed().BondPending, int16_t(1));
+
+    // THEN the only circles are those of the atoms present
+    QCOMPARE(fx.circleColourAt(3000, 1000), White);
+    QCOMPARE(fx.circleColour(1), Red);
+    const QImage picture = fx.image();
+    const double reach = fx.radius() + 4 * ImageSurface::TwipsPerPixel;
+    int stray = 0;
+    for (int py = 0; py < picture.height(); ++py) {
+        for (int px = 0; px < picture.width(); ++px) {
+            if ((picture.pixel(px, py) & RGB_MASK) != Green && (picture.pixel(px, py) & RGB_MASK) != Red)
+                continue;
+            const double x = (px + 0.5) * ImageSurface::TwipsPerPixel, y = (py + 0.5) * ImageSurface::TwipsPerPixel;
+            bool onAtom = false;
+            for (int i = 1; i <= fx.ws().AtomCount; ++i)
+                onAtom = onAtom || std::hypot(x - fx.ws().AtomX[i], y - fx.ws().AtomY[i]) <= reach;
+            stray += onAtom ? 0 : 1;
+        }
+    }
+    QCOMPARE(stray, 0);
 }
 
 QTEST_MAIN(TestBonds)
