@@ -13,6 +13,13 @@ configure_and_build default
 echo "== Tests on the offscreen platform"
 QT_QPA_PLATFORM=offscreen ctest --preset default -j "$JOBS" || status=1
 
+echo "== Library tests with the program's own Windows-1251 table, as on a Qt without ICU"
+table="$ROOT/build/cp1251-table"
+{ [ -f "$table/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$table" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DMOL_FORCE_CP1251_TABLE=ON -DMOL_BUILD_BENCH=OFF >/dev/null; } &&
+    cmake --build "$table" -j "$JOBS" --target library-tests &&
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$table" -R '^library-' -j "$JOBS" --output-on-failure || status=1
+
 echo "== Tests on a real X server (Xvfb, xcb)"
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ctest --preset default || status=1
 

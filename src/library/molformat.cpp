@@ -1,7 +1,6 @@
 #include "library/molformat.h"
 
 #include <QIODevice>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +13,6 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr qsizetype BufferSize = 64 * 1024;
-constexpr char Codepage[] = "windows-1251";
 constexpr char HeaderText[] = "\xC6\xD3\xC2\x2D\xCC\xCE\xCB"; // the header's seven characters in Windows-1251
 
 bool isDigit(int c)
@@ -22,47 +20,16 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-// How many UTF-16 units the code point at text[i] takes.
-qsizetype codePointLength(QStringView text, qsizetype i)
+void encodeInto(windows1251::Encoder& encoder, QByteArray& out, const QString& text)
 {
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return 2;
-    return 1;
-}
-
-void encodeInto(QStringEncoder& encoder, QByteArray& out, const QString& text)
-{
+    if (!text.contains(QLatin1Char(CR)) && !text.contains(QLatin1Char(LF))) {
+        encoder.appendTo(out, text);
+        return;
+    }
     QString clean = text;
-    if (clean.contains(QLatin1Char(CR)) || clean.contains(QLatin1Char(LF))) {
-        clean.replace(QLatin1Char(CR), QLatin1Char(' '));
-        clean.replace(QLatin1Char(LF), QLatin1Char(' '));
-    }
-    if (!encoder.isValid()) {
-        // No converter for the code page on this system: keep what is plain ASCII.
-        for (QChar c : std::as_const(clean))
-            out += c.unicode() < 0x80 ? char(c.unicode()) : '?';
-        return;
-    }
-    if (encoder.hasError())
-        encoder = QStringEncoder(Codepage); // resetState() does not clear an error here
-    const QByteArray whole = encoder.encode(clean);
-    if (!encoder.hasError()) {
-        out += whole;
-        return;
-    }
-    // Some character has no place in the code page: look at each one alone,
-    // each with a fresh converter, since an error sticks to the one that saw it.
-    const QStringView view(clean);
-    for (qsizetype i = 0; i < view.size();) {
-        const qsizetype len = codePointLength(view, i);
-        QStringEncoder single(Codepage);
-        const QByteArray one = single.encode(view.mid(i, len));
-        if (single.hasError() || one.size() != 1)
-            out += '?';
-        else
-            out += one;
-        i += len;
-    }
+    clean.replace(QLatin1Char(CR), QLatin1Char(' '));
+    clean.replace(QLatin1Char(LF), QLatin1Char(' '));
+    encoder.appendTo(out, clean);
 }
 
 void appendNumberLine(QByteArray& out, int16_t v)
@@ -77,7 +44,7 @@ void appendNumberLine(QByteArray& out, int16_t v)
 
 QByteArray encodeText(const QString& text)
 {
-    QStringEncoder encoder(Codepage);
+    windows1251::Encoder encoder;
     QByteArray out;
     encodeInto(encoder, out, text);
     return out;
@@ -85,10 +52,7 @@ QByteArray encodeText(const QString& text)
 
 QString decodeText(QByteArrayView bytes)
 {
-    QStringDecoder decoder(Codepage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+    return windows1251::decode(bytes);
 }
 
 QByteArray numberLine(int16_t v)
@@ -114,7 +78,7 @@ void appendRecord(
     QByteArray& out, int16_t n, const QString& name, const SymbolArray& symbols, const BondMatrix& bonds)
 {
     const int16_t count = std::clamp<int16_t>(n, 0, MaxAtoms);
-    QStringEncoder encoder(Codepage);
+    windows1251::Encoder encoder;
     appendNumberLine(out, count);
     encodeInto(encoder, out, name);
     out += "\r\n";
@@ -136,7 +100,6 @@ QByteArray record(int16_t n, const QString& name, const SymbolArray& symbols, co
 LibraryReader::LibraryReader(QIODevice& device)
     : m_device(device)
     , m_buffer(new char[BufferSize])
-    , m_decoder(Codepage)
 {
 }
 
@@ -375,7 +338,7 @@ std::optional<QString> LibraryReader::readText()
     QByteArray bytes;
     if (!textField<true>(&bytes))
         return std::nullopt;
-    return m_decoder.isValid() ? m_decoder.decode(bytes) : QString::fromLatin1(bytes);
+    return m_decoder.decode(bytes);
 }
 
 bool LibraryReader::skipText()
@@ -403,7 +366,7 @@ std::optional<QString> LibraryReader::readName()
             --to;
     }
     const QByteArrayView name(line.constData() + from, to - from);
-    return m_decoder.isValid() ? m_decoder.decode(name) : QString::fromLatin1(name);
+    return m_decoder.decode(name);
 }
 
 bool LibraryReader::skipName()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "library/windows1251.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <array>
@@ -119,7 +119,7 @@ private:
     qsizetype m_end = 0;
     bool m_eof = false;
     bool m_failed = false;
-    QStringDecoder m_decoder;
+    windows1251::Decoder m_decoder;
 };
 
 // One record read into temporaries; the caller copies it into the workspace.

@@ -1,9 +1,9 @@
 #include "library/molformat.h"
+#include "library/windows1251.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QtTest>
 
 #include <memory>
@@ -12,10 +12,10 @@ using namespace molformat;
 
 namespace {
 
+// Independent of the toolkit's converter, which some builds lack.
 QByteArray cp1251(const char* utf8)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(QString::fromUtf8(utf8));
+    return windows1251::encodeWithTable(QString::fromUtf8(utf8));
 }
 
 // Symbols and bonds of a molecule given as "H H" and "1-2 1=3 1#4" (1-based).
