@@ -362,7 +362,7 @@ void TestAtoms::clearThenAddAtom()
     fx.ws().TargetBonds[1][2] = 1; // a loaded answer
     fx.pick(QStringLiteral("N"));
     f.Command20->setToolTip(QString());
-    const int32_t markX = e.MarkX;
+    QCOMPARE(e.MarkX, 6000);
     const int16_t order = e.BondOrder;
 
     f.Command20->click();
@@ -378,7 +378,9 @@ void TestAtoms::clearThenAddAtom()
     QVERIFY(allWhite(fx.image()));
     QCOMPARE(ws.TargetBonds[1][2], int16_t(1));
     QCOMPARE(ws.SelectedSymbol, QStringLiteral("N"));
-    QCOMPARE(e.MarkX, markX);
+    // The highlighted atom is gone, and so is the mark.
+    QCOMPARE(e.MarkX, 0);
+    QCOMPARE(e.MarkY, 0);
     QCOMPARE(e.BondOrder, order);
 
     QVERIFY(fx.addAtom(5000, 5000));
