@@ -219,6 +219,7 @@ struct ImageSurface::Shape {
 
 ImageSurface::ImageSurface(QSize logicalSize, qreal devicePixelRatio)
     : m_logicalSize(logicalSize.expandedTo(QSize(1, 1)))
+    , m_keptSize(m_logicalSize)
     , m_font(QStringLiteral("MS Sans Serif"))
 {
     m_font.setStyleHint(QFont::SansSerif);
@@ -433,11 +434,14 @@ void ImageSurface::fillBox(double x1, double y1, double x2, double y2, QRgb colo
     const double scale = deviceScale();
     const double left = std::min(x1, x2) * scale, right = std::max(x1, x2) * scale;
     const double top = std::min(y1, y2) * scale, bottom = std::max(y1, y2) * scale;
-    const bool wholeImage = firstCentreAfter(left, m_image.width()) == 0
-        && firstCentreAfter(right, m_image.width()) == m_image.width()
-        && firstCentreAfter(top, m_image.height()) == 0
-        && firstCentreAfter(bottom, m_image.height()) == m_image.height();
-    if (wholeImage) {
+    // A box over the whole canvas fills what is kept beyond it as well, so
+    // that a wipe leaves nothing to show up when the canvas grows again.
+    const QSize visible = deviceSize(m_logicalSize, m_image.devicePixelRatio());
+    const bool wholeCanvas = firstCentreAfter(left, visible.width()) == 0
+        && firstCentreAfter(right, visible.width()) == visible.width()
+        && firstCentreAfter(top, visible.height()) == 0
+        && firstCentreAfter(bottom, visible.height()) == visible.height();
+    if (wholeCanvas) {
         m_queued.clear();
         m_image.fill(colour);
     } else {
@@ -477,7 +481,9 @@ QRgb ImageSurface::pointColor(double x, double y) const
     const double scale = deviceScale();
     const double px = std::floor(x * scale);
     const double py = std::floor(y * scale);
-    if (!(px >= 0 && py >= 0 && px < m_image.width() && py < m_image.height()))
+    // Beyond the canvas's edge the drawing is kept but not shown.
+    const QSize visible = deviceSize(m_logicalSize, m_image.devicePixelRatio());
+    if (!(px >= 0 && py >= 0 && px < visible.width() && py < visible.height()))
         return WhitePixel;
     flush();
     return m_image.pixel(int(px), int(py));
@@ -498,10 +504,16 @@ void ImageSurface::resize(QSize logicalSize)
     logicalSize = logicalSize.expandedTo(QSize(1, 1));
     if (logicalSize == m_logicalSize)
         return;
+    m_logicalSize = logicalSize;
+    if (m_keptSize.expandedTo(logicalSize) == m_keptSize) {
+        changed(QRectF(QPointF(0, 0), QSizeF(m_logicalSize)));
+        return;
+    }
     flush();
     endPainting();
+    m_keptSize = m_keptSize.expandedTo(logicalSize);
     const qreal ratio = m_image.devicePixelRatio();
-    QImage grown(deviceSize(logicalSize, ratio), QImage::Format_RGB32);
+    QImage grown(deviceSize(m_keptSize, ratio), QImage::Format_RGB32);
     grown.setDevicePixelRatio(ratio);
     grown.setDotsPerMeterX(DotsPerMeter96);
     grown.setDotsPerMeterY(DotsPerMeter96);
@@ -511,7 +523,6 @@ void ImageSurface::resize(QSize logicalSize)
     for (int y = 0; y < rows; ++y)
         std::memcpy(grown.scanLine(y), m_image.constScanLine(y), size_t(columns) * sizeof(QRgb));
     m_image = grown;
-    m_logicalSize = logicalSize;
     changed(QRectF(QPointF(0, 0), QSizeF(m_logicalSize)));
 }
 
@@ -523,7 +534,7 @@ void ImageSurface::setDevicePixelRatio(qreal ratio)
     endPainting();
     // Nearest-pixel scaling keeps every pixel an exact palette colour.
     QImage scaled
-        = m_image.scaled(deviceSize(m_logicalSize, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        = m_image.scaled(deviceSize(m_keptSize, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     scaled.setDevicePixelRatio(ratio);
     scaled.setDotsPerMeterX(DotsPerMeter96);
     scaled.setDotsPerMeterY(DotsPerMeter96);

@@ -29,6 +29,11 @@ class QPainter;
 // painted once by the last shape that covers it. A repaint of a dense
 // molecule covers the same pixels dozens of times; this way it costs about
 // one picture. What a reader sees is the same as drawing in order.
+//
+// The surface keeps the largest size the canvas has had, and the canvas shows
+// its top-left logicalSize() part: a canvas that shrinks and grows again
+// shows its drawing again, with atoms where they still stand and answer
+// clicks.
 class ImageSurface final : public DrawingSurface {
 public:
     static constexpr double TwipsPerPixel = 15.0;
@@ -48,14 +53,18 @@ public:
     double widthTwips() const override;
     double heightTwips() const override;
 
-    // New logical size; what was drawn stays where it was, new area is white.
+    // New logical size of the canvas; what was drawn stays where it was, also
+    // beyond a smaller size, and area never drawn on is white.
     void resize(QSize logicalSize);
     // New device pixel ratio; the contents are kept, scaled to the new ratio.
     void setDevicePixelRatio(qreal ratio);
     QSize logicalSize() const { return m_logicalSize; }
+    // The largest logical size so far: the size of image().
+    QSize keptSize() const { return m_keptSize; }
     qreal devicePixelRatio() const { return m_image.devicePixelRatio(); }
-    // The picture as drawn so far. A view reads it here on every paint: that
-    // finishes the drawing in progress and re-arms change reporting.
+    // The picture as drawn so far, the part beyond logicalSize() included. A
+    // view reads it here on every paint: that finishes the drawing in progress
+    // and re-arms change reporting.
     const QImage& image() const;
 
     // Called with the logical-pixel rectangle that a drawing changed. A change
@@ -77,6 +86,7 @@ private:
     void paintUncovered(const Shape& shape, const Raster& raster) const;
 
     QSize m_logicalSize;
+    QSize m_keptSize;
     mutable QImage m_image;
     int m_lineWidth = 3;
     double m_textX = 0.0;

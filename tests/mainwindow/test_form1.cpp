@@ -1,5 +1,6 @@
 #include "mainwindow/canvaswidget.h"
 #include "support/programfixture.h"
+#include "workspace/palette.h"
 
 #include <QAction>
 #include <QFrame>
@@ -20,6 +21,7 @@ private slots:
     void exitPaths_data();
     void exitPaths();
     void resizeRule();
+    void shrunkCanvasShowsAtomsAgain();
     void studentStatus_data();
     void studentStatus();
     void teacherStatus();
@@ -155,6 +157,48 @@ void TestForm1::resizeRule()
     QTRY_VERIFY(!fx.services.messages.isEmpty());
     QCOMPARE(fx.services.messages.last(), QStringLiteral("Ай!!!"));
     QCOMPARE(f.Picture1->size(), atStart);
+}
+
+void TestForm1::shrunkCanvasShowsAtomsAgain()
+{
+    // GIVEN atoms placed on a large canvas, one beyond the start size's edge
+    ProgramFixture fx(Role::Teacher, true);
+    Form1& f = fx.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(900, 760);
+    QTRY_COMPARE(f.Picture1->width(), 884);
+    fx.ws().SelectedSymbol = QStringLiteral("C");
+    const float radius = fx.ws().AtomRadius;
+    const QList<QPointF> atoms = {{1500, 1500}, {11250, 9000}};
+    for (const QPointF& p : atoms) {
+        fx.services.popupChoices.push_back(QStringLiteral("mnu11"));
+        f.Picture1_MouseDown(2, 0, float(p.x()), float(p.y()));
+    }
+    QCOMPARE(int(fx.ws().AtomCount), 2);
+    const QRgb green = palette::rgb(palette::AtomCircle) & RGB_MASK;
+    // What the canvas shows at a twip point.
+    auto shown = [&f](const QPointF& p) {
+        const QImage seen = f.Picture1->grab().toImage();
+        const QPoint at(int(p.x() / 15.0 * seen.devicePixelRatio()), int(p.y() / 15.0 * seen.devicePixelRatio()));
+        return seen.rect().contains(at) ? seen.pixel(at) & RGB_MASK : QRgb(0);
+    };
+
+    // WHEN the window goes back to its start size and is made large again
+    f.resize(602, 565);
+    QTRY_COMPARE(f.Picture1->width(), 586);
+    QCOMPARE(f.Picture1->surface().pointColor(11250, 9000 + radius), qRgb(255, 255, 255));
+    f.resize(900, 760);
+    QTRY_COMPARE(f.Picture1->width(), 884);
+
+    // THEN every atom shows again where it stands, and a press there finds it
+    for (const QPointF& p : atoms) {
+        const QPointF lowest(p.x(), p.y() + radius);
+        QCOMPARE(f.Picture1->surface().pointColor(lowest.x(), lowest.y()) & RGB_MASK, green);
+        QCOMPARE(shown(lowest), green);
+    }
+    fx.services.popupChoices.push_back(QString());
+    f.Picture1_MouseDown(2, 0, 11250, 9000);
+    QVERIFY(fx.services.popups.last().enabled.value(QStringLiteral("mnu12")));
 }
 
 void TestForm1::studentStatus_data()

@@ -86,6 +86,8 @@ private slots:
     void copyOfPictureStaysAsItWas();
     void resizeKeepsContents_data();
     void resizeKeepsContents();
+    void shrunkCanvasHidesButKeeps_data();
+    void shrunkCanvasHidesButKeeps();
     void newRatioKeepsContents();
     void changesAreReported();
 };
@@ -326,18 +328,19 @@ void TestImageSurface::resizeKeepsContents_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QSize>("between"); // a size passed through on the way
-    QTest::addColumn<bool>("cut"); // whether it cuts the drawing off
-    QTest::newRow("grow") << qreal(1) << QSize(300, 300) << false;
-    QTest::newRow("grow, ratio 2") << qreal(2) << QSize(300, 300) << false;
-    QTest::newRow("shrink and grow back") << qreal(1) << QSize(60, 60) << true;
-    QTest::newRow("shrink and grow back, ratio 2") << qreal(2) << QSize(60, 60) << true;
+    QTest::addColumn<QSize>("kept"); // the largest size, the picture's
+    QTest::newRow("grow") << qreal(1) << QSize(300, 300) << QSize(300, 300);
+    QTest::newRow("grow, ratio 2") << qreal(2) << QSize(300, 300) << QSize(300, 300);
+    QTest::newRow("shrink and grow back") << qreal(1) << QSize(60, 60) << QSize(200, 150);
+    QTest::newRow("shrink and grow back, ratio 2") << qreal(2) << QSize(60, 60) << QSize(200, 150);
+    QTest::newRow("shrink one way, grow the other") << qreal(1.5) << QSize(40, 120) << QSize(200, 150);
 }
 
 void TestImageSurface::resizeKeepsContents()
 {
     QFETCH(qreal, ratio);
     QFETCH(QSize, between);
-    QFETCH(bool, cut);
+    QFETCH(QSize, kept);
     ImageSurface surface(QSize(100, 100), ratio);
     surface.line(150, 300, 1350, 300, colour(palette::SingleBond));
     surface.circle(1200, 1200, 150, colour(palette::AtomCircle));
@@ -346,14 +349,65 @@ void TestImageSurface::resizeKeepsContents()
     surface.resize(QSize(200, 150));
     QCOMPARE(surface.widthTwips(), 3000.0);
     QCOMPARE(surface.heightTwips(), 2250.0);
-    QCOMPARE(surface.image().size(), QSize(200, 150) * ratio);
+    QCOMPARE(surface.keptSize(), kept);
+    QCOMPARE(surface.image().size(), QSize(int(std::ceil(kept.width() * ratio)), int(std::ceil(kept.height() * ratio))));
+    // Nothing is cut off by a smaller size on the way.
     QCOMPARE(surface.pointColor(300, 300), colour(palette::SingleBond));
-    QCOMPARE(surface.pointColor(1350 - 20, 300), cut ? White : colour(palette::SingleBond));
-    QCOMPARE(surface.pointColor(1200, 1200 + 150), cut ? White : colour(palette::AtomCircle));
+    QCOMPARE(surface.pointColor(1350 - 20, 300), colour(palette::SingleBond));
+    QCOMPARE(surface.pointColor(1200, 1200 + 150), colour(palette::AtomCircle));
     // The new area is white.
     for (double x = 1500; x < 3000; x += 50)
         QCOMPARE(surface.pointColor(x, 300), White);
     QCOMPARE(surface.pointColor(750, 2000), White);
+}
+
+void TestImageSurface::shrunkCanvasHidesButKeeps_data()
+{
+    QTest::addColumn<QString>("whileSmall");
+    QTest::addColumn<bool>("kept"); // whether the hidden drawing shows again
+    QTest::newRow("nothing") << QString() << true;
+    QTest::newRow("a box over part of it") << QStringLiteral("part") << true;
+    QTest::newRow("a box over all of it") << QStringLiteral("box") << false;
+    QTest::newRow("cleared") << QStringLiteral("clear") << false;
+}
+
+void TestImageSurface::shrunkCanvasHidesButKeeps()
+{
+    // GIVEN a drawing, part of which a smaller canvas hides
+    QFETCH(QString, whileSmall);
+    QFETCH(bool, kept);
+    ImageSurface surface(QSize(200, 200));
+    surface.circle(2400, 2400, 300, colour(palette::AtomCircle));
+    surface.resize(QSize(100, 100));
+    QCOMPARE(surface.widthTwips(), 1500.0);
+    QCOMPARE(surface.heightTwips(), 1500.0);
+    // Off the canvas the background shows, though the drawing is kept.
+    QCOMPARE(surface.pointColor(2400, 2700), White);
+    // A drawing across the edge goes on beyond it.
+    surface.line(750, 900, 2250, 900, colour(palette::SingleBond));
+    QCOMPARE(surface.pointColor(1400, 900), colour(palette::SingleBond));
+
+    // WHEN the small canvas is covered or cleared, and grows again
+    if (whileSmall == QLatin1String("part"))
+        surface.fillBox(0, 0, 1000, 1500, White);
+    else if (whileSmall == QLatin1String("box"))
+        surface.fillBox(0, 0, surface.widthTwips(), surface.heightTwips(), White);
+    else if (whileSmall == QLatin1String("clear"))
+        surface.clear();
+    surface.resize(QSize(200, 200));
+
+    // THEN what lay beyond the small canvas shows again, unless all was wiped
+    const QRgb green = kept ? colour(palette::AtomCircle) : White;
+    const QRgb blue = kept ? colour(palette::SingleBond) : White;
+    QCOMPARE(surface.pointColor(2400, 2700), green);
+    QCOMPARE(surface.pointColor(2400 - 300, 2400), green);
+    QCOMPARE(surface.pointColor(2200, 900), blue);
+    if (!kept) {
+        const QImage& picture = surface.image();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                QCOMPARE(picture.pixel(x, y), White);
+    }
 }
 
 void TestImageSurface::newRatioKeepsContents()
@@ -368,6 +422,14 @@ void TestImageSurface::newRatioKeepsContents()
         before << surface.pointColor(p.x(), p.y());
     surface.setDevicePixelRatio(2);
     QCOMPARE(surface.image().size(), QSize(200, 200));
+    for (int k = 0; k < probes.size(); ++k)
+        QCOMPARE(surface.pointColor(probes[k].x(), probes[k].y()), before[k]);
+
+    // What a smaller canvas hides is scaled with the rest.
+    surface.resize(QSize(50, 50));
+    surface.setDevicePixelRatio(1);
+    QCOMPARE(surface.image().size(), QSize(100, 100));
+    surface.resize(QSize(100, 100));
     for (int k = 0; k < probes.size(); ++k)
         QCOMPARE(surface.pointColor(probes[k].x(), probes[k].y()), before[k]);
 }
