@@ -62,12 +62,14 @@ void Editor::rightPress(float x, float y)
     if (NearAtom != 0) {
         m_host.mnu12->setEnabled(true);
         m_host.mnu13b->setEnabled(true);
+        m_host.mnu13c->setEnabled(true);
         m_host.mnu11->setEnabled(false);
         m_host.mnu15->setEnabled(false);
         NearAtom = 0;
     } else {
         m_host.mnu12->setEnabled(false);
         m_host.mnu13b->setEnabled(false);
+        m_host.mnu13c->setEnabled(false);
     }
 
     // Bond lines are the only drawings in these colours.
@@ -113,6 +115,8 @@ void Editor::mnu11_Click()
 void Editor::mnu12_Click() { startBond(1); }
 
 void Editor::mnu13b_Click() { startBond(2); }
+
+void Editor::mnu13c_Click() { startBond(3); }
 
 int16_t Editor::firstAtomInBox(float x, float y) const
 {
@@ -262,7 +266,7 @@ void Editor::mnu14_Click()
             FirstAtom = int16_t(FirstAtom - 1);
     }
 
-    // Both atoms of every double bond come out highlighted.
+    // Both atoms of every double or triple bond come out highlighted.
     m_host.renderer.RepaintCanvas(MarkX, MarkY, true);
     PickedAtom = 0;
 }

@@ -34,6 +34,7 @@ public:
         QAction* mnu11;            // "добавить атом"
         QAction* mnu12;            // "добавить связь(1)"
         QAction* mnu13b;           // "добавить связь(2)"
+        QAction* mnu13c;           // "добавить связь(3)"
         QAction* mnu15;            // "удалить связь"
         QAction* mnu14;            // "удалить атом"
         std::function<void()> enableCheck; // enables the check button
@@ -54,6 +55,7 @@ public:
     void mnu11_Click();  // add an atom of SelectedSymbol
     void mnu12_Click();  // start a single bond
     void mnu13b_Click(); // start a double bond
+    void mnu13c_Click(); // start a triple bond
     void mnu15_Click();  // delete the bond under the point
     void mnu14_Click();  // delete the atom under the point
 
@@ -79,7 +81,7 @@ public:
     QRgb PointColor = 0;  // canvas colour under the last right press
 
     int16_t BondPending = 0; // 1 while a bond waits for its second atom
-    int16_t BondOrder = 0;   // 1 single, 2 double
+    int16_t BondOrder = 0;   // 1 single, 2 double, 3 triple
     int16_t FirstAtom = 0;   // the bond's first atom
     int16_t SecondAtom = 0;  // the bond's second atom, once completed
     int32_t MarkX = 0;       // rounded centre of the circle last highlighted;

@@ -160,6 +160,7 @@ void Form1::createMenus()
     mnu11 = item("mnu11", QStringLiteral("добавить атом"));
     mnu12 = item("mnu12", QStringLiteral("добавить связь(1)"));
     mnu13b = item("mnu13b", QStringLiteral("добавить связь(2)"));
+    mnu13c = item("mnu13c", QStringLiteral("добавить связь(3)"));
     mnu15 = item("mnu15", QStringLiteral("удалить связь"));
     mnu14 = item("mnu14", QStringLiteral("удалить атом"));
 }

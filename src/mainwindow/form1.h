@@ -106,6 +106,7 @@ public:
     QAction* mnu11;
     QAction* mnu12;
     QAction* mnu13b;
+    QAction* mnu13c;
     QAction* mnu15;
     QAction* mnu14;
 

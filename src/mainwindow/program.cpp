@@ -48,13 +48,14 @@ Program::Program(ProgramState& state, WindowServices& services)
 
     // Editor: the canvas gestures, the context menu and the clear button.
     m_parts->editor = new Editor(Editor::Host{state, services, f.renderer(), f.Picture1, &f, f.mnu1, f.mnu13a, f.mnu11,
-                                              f.mnu12, f.mnu13b, f.mnu15, f.mnu14,
+                                              f.mnu12, f.mnu13b, f.mnu13c, f.mnu15, f.mnu14,
                                               [&f] { f.Command1->setEnabled(true); }});
     Editor* editor = m_parts->editor;
     QObject::connect(f.mnu13a, &QAction::triggered, editor, &Editor::mnu13a_Click);
     QObject::connect(f.mnu11, &QAction::triggered, editor, &Editor::mnu11_Click);
     QObject::connect(f.mnu12, &QAction::triggered, editor, &Editor::mnu12_Click);
     QObject::connect(f.mnu13b, &QAction::triggered, editor, &Editor::mnu13b_Click);
+    QObject::connect(f.mnu13c, &QAction::triggered, editor, &Editor::mnu13c_Click);
     QObject::connect(f.mnu15, &QAction::triggered, editor, &Editor::mnu15_Click);
     QObject::connect(f.mnu14, &QAction::triggered, editor, &Editor::mnu14_Click);
     f.handlers.clear = [editor] { editor->clear(); };

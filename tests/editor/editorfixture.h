@@ -58,10 +58,16 @@ struct EditorFixture : ProgramFixture {
             QVERIFY(addAtom(p.first, p.second));
     }
 
+    // The menu item that starts a bond of `order`.
+    static QString bondItem(int order)
+    {
+        return order == 3 ? QStringLiteral("mnu13c") : order == 2 ? QStringLiteral("mnu13b") : QStringLiteral("mnu12");
+    }
+
     // A bond of `order` from atom a to atom b, pressed at their centres.
     void bond(int a, int b, int order = 1)
     {
-        rightPress(ws().AtomX[a], ws().AtomY[a], order == 2 ? QStringLiteral("mnu13b") : QStringLiteral("mnu12"));
+        rightPress(ws().AtomX[a], ws().AtomY[a], bondItem(order));
         leftPress(ws().AtomX[b], ws().AtomY[b]);
     }
 

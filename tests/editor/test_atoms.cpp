@@ -38,6 +38,7 @@ private slots:
     void deleteAtom();
     void deleteAtomTakesHighestIndex();
     void deleteAtomMissingEveryBox();
+    void doubleBondsHighlightedAfterDelete_data();
     void doubleBondsHighlightedAfterDelete();
     void clearThenAddAtom();
     void clearWithNoAtomsWipes();
@@ -255,6 +256,9 @@ void TestAtoms::deleteAtom_data()
     // Four atoms H, C, N, O in a row, 1500 apart.
     QTest::newRow("chain 1-2-3-4, delete 2") << QStringLiteral("1-2:1,2-3:1,3-4:1") << 2 << QStringLiteral("2-3:1");
     QTest::newRow("double bond to the next atom") << QStringLiteral("1-2:1,2-3:2") << 2 << QString();
+    QTest::newRow("triple bond to the next atom") << QStringLiteral("1-2:3,2-3:1") << 2 << QString();
+    QTest::newRow("triple bond passing over it")
+        << QStringLiteral("1-3:3,2-4:2") << 2 << QStringLiteral("1-2:3");
     QTest::newRow("the last atom") << QStringLiteral("1-2:1,2-3:1,3-4:2") << 4 << QStringLiteral("1-2:1,2-3:1");
     QTest::newRow("the first atom") << QStringLiteral("1-2:1,2-3:1,3-4:1") << 1 << QStringLiteral("1-2:1,2-3:1");
     QTest::newRow("bonds passing over it")
@@ -326,13 +330,21 @@ void TestAtoms::deleteAtomMissingEveryBox()
     QCOMPARE(fx.image(), before);
 }
 
+void TestAtoms::doubleBondsHighlightedAfterDelete_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("double") << 2;
+    QTest::newRow("triple") << 3;
+}
+
 void TestAtoms::doubleBondsHighlightedAfterDelete()
 {
+    QFETCH(int, order);
     EditorFixture fx;
     Editor& e = fx.ed();
     fx.pick(QStringLiteral("C"));
     fx.addAtoms({{1000, 1000}, {3000, 1000}, {1000, 4000}, {3000, 4000}, {6000, 4000}});
-    fx.bond(1, 2, 2);
+    fx.bond(1, 2, order);
     fx.bond(3, 4, 1);
     fx.rightPress(6000, 4000, QStringLiteral("mnu14"));
     QCOMPARE(fx.circleColour(1), Red);

@@ -52,6 +52,7 @@ void TestBonds::bondDrawnAndStored_data()
     QTest::addColumn<int>("order");
     QTest::newRow("добавить связь(1)") << QStringLiteral("mnu12") << 1;
     QTest::newRow("добавить связь(2)") << QStringLiteral("mnu13b") << 2;
+    QTest::newRow("добавить связь(3)") << QStringLiteral("mnu13c") << 3;
 }
 
 void TestBonds::bondDrawnAndStored()
@@ -94,10 +95,19 @@ void TestBonds::bondDrawnAndStored()
         for (float x : {1300.f, 1500.f, 1700.f})
             QCOMPARE(fx.pixel(x, 1000), Blue);
         QCOMPARE(fx.form().Picture1->surface().lineWidth(), 3);
-    } else {
+    } else if (order == 2) {
         QCOMPARE(fx.pixel(1500, 1000), Cyan);
         QCOMPARE(fx.pixel(1500, 1032), Navy);
         // From the first double bond on, everything is drawn 2 pixels wide.
+        QCOMPARE(fx.form().Picture1->surface().lineWidth(), 2);
+    } else {
+        // Three dark lines with light gaps: rows 62-63, 66-67 and 70-71.
+        for (float y : {935.f, 1000.f, 1062.f})
+            QCOMPARE(fx.pixel(1500, y), Navy);
+        for (float y : {965.f, 1032.f})
+            QCOMPARE(fx.pixel(1500, y), Cyan);
+        QCOMPARE(fx.pixel(1500, 1080), White);
+        // So does the first triple bond.
         QCOMPARE(fx.form().Picture1->surface().lineWidth(), 2);
     }
     QCOMPARE(fx.services.beeps, 0);
@@ -152,6 +162,8 @@ void TestBonds::orderChangesWhilePending_data()
     QTest::addColumn<int>("order");
     QTest::newRow("single made double") << QStringLiteral("mnu12") << QStringLiteral("mnu13b") << 2;
     QTest::newRow("double made single") << QStringLiteral("mnu13b") << QStringLiteral("mnu12") << 1;
+    QTest::newRow("single made triple") << QStringLiteral("mnu12") << QStringLiteral("mnu13c") << 3;
+    QTest::newRow("triple made double") << QStringLiteral("mnu13c") << QStringLiteral("mnu13b") << 2;
 }
 
 void TestBonds::orderChangesWhilePending()
@@ -174,7 +186,7 @@ void TestBonds::orderChangesWhilePending()
 
     fx.leftPress(3000, 3000);
     QCOMPARE(bondsText(fx.ws().Bonds), QStringLiteral("1-2:%1").arg(order));
-    QCOMPARE(fx.pixel(2000, 3000), order == 2 ? Cyan : Blue);
+    QCOMPARE(fx.pixel(2000, 3000), order == 3 ? Navy : order == 2 ? Cyan : Blue);
 }
 
 void TestBonds::newStartMovesHighlight()
@@ -440,6 +452,17 @@ void TestBonds::deleteBond_data()
     QTest::newRow("short double bond, edge near an atom")
         << QList<QPointF>{QPointF(1000, 5000), QPointF(1600, 5000)} << QStringLiteral("1-2:2")
         << QPointF(1290, 5040) << QStringLiteral("1-2:2");
+    // A triple bond is found by its outer lines and its gaps alike.
+    QTest::newRow("triple bond, press on its outer line mid-way")
+        << QList<QPointF>{a, b} << QStringLiteral("1-2:3") << QPointF(1750, 3060) << QString();
+    QTest::newRow("triple bond, press on a light gap")
+        << QList<QPointF>{a, b} << QStringLiteral("1-2:3") << QPointF(1750, 2970) << QString();
+    QTest::newRow("triple bond beside a single one, single bond deleted")
+        << QList<QPointF>{a, b, c} << QStringLiteral("1-2:3,2-3:1") << QPointF(3250, 3000)
+        << QStringLiteral("1-2:3");
+    QTest::newRow("short triple bond, outer line near an atom")
+        << QList<QPointF>{QPointF(1000, 5000), QPointF(1600, 5000)} << QStringLiteral("1-2:3")
+        << QPointF(1290, 5060) << QStringLiteral("1-2:3");
     // Mid-way along a 6000 twips bond the distance sum grows by 4.96 at 122 off the line, 5.04 at 123.
     QTest::newRow("122 off a long bond's middle: inside the tolerance")
         << QList<QPointF>{QPointF(1000, 1000), QPointF(7000, 1000)} << QStringLiteral("1-2:1")

@@ -6,13 +6,14 @@ namespace {
 
 // The menu's items as they were enabled when it opened.
 struct Offer {
-    bool add, bond1, bond2, deleteBond;
+    bool add, bond1, bond2, bond3, deleteBond;
 };
 
 Offer offerOf(const FakeServices::PopupRecord& r)
 {
     return {r.enabled.value(QStringLiteral("mnu11")), r.enabled.value(QStringLiteral("mnu12")),
-            r.enabled.value(QStringLiteral("mnu13b")), r.enabled.value(QStringLiteral("mnu15"))};
+            r.enabled.value(QStringLiteral("mnu13b")), r.enabled.value(QStringLiteral("mnu13c")),
+            r.enabled.value(QStringLiteral("mnu15"))};
 }
 
 // What lies on the canvas before the press.
@@ -21,6 +22,7 @@ enum class Scene {
     OneAtom,          // C at (2000, 2000)
     SingleBondAndAtom, // C at (2000, 2000) and (4000, 2000) bonded, a third 180 below the line's middle
     DoubleBond,       // C at (2000, 2000) and (4000, 2000), double bond
+    TripleBond,       // C at (2000, 2000) and (4000, 2000), triple bond
     Highlighted,      // C at (2000, 2000) chosen as a bond's first atom
 };
 
@@ -53,6 +55,7 @@ void TestContextMenu::itemsEnabledAtPress_data()
     QTest::addColumn<bool>("bond");
     QTest::addColumn<bool>("deleteBond");
     QTest::addColumn<QRgb>("pixel"); // what the press lands on; 0 for "not a palette colour"
+    QTest::addColumn<bool>("teacher");
 
     const QRgb white = EditorFixture::colour(palette::White);
     const QRgb green = EditorFixture::colour(palette::AtomCircle);
@@ -61,27 +64,49 @@ void TestContextMenu::itemsEnabledAtPress_data()
     const QRgb navy = EditorFixture::colour(palette::DoubleOuter);
     const QRgb cyan = EditorFixture::colour(palette::DoubleInner);
 
-    QTest::newRow("empty, nothing chosen") << Scene::Empty << false << 1000.f << 1000.f << false << false << false << white;
-    QTest::newRow("empty, element chosen") << Scene::Empty << true << 1000.f << 1000.f << true << false << false << white;
-    QTest::newRow("199.9 from a centre") << Scene::OneAtom << true << 2199.9f << 2000.f << false << true << false << white;
-    QTest::newRow("199.9 below a centre") << Scene::OneAtom << true << 2000.f << 2199.9f << false << true << false << white;
-    QTest::newRow("200 from a centre") << Scene::OneAtom << true << 2200.f << 2000.f << true << false << false << white;
+    QTest::newRow("empty, nothing chosen") << Scene::Empty << false << 1000.f << 1000.f << false << false << false << white << true;
+    QTest::newRow("empty, element chosen") << Scene::Empty << true << 1000.f << 1000.f << true << false << false << white << true;
+    QTest::newRow("199.9 from a centre") << Scene::OneAtom << true << 2199.9f << 2000.f << false << true << false << white << true;
+    QTest::newRow("199.9 below a centre") << Scene::OneAtom << true << 2000.f << 2199.9f << false << true << false << white << true;
+    QTest::newRow("200 from a centre") << Scene::OneAtom << true << 2200.f << 2000.f << true << false << false << white << true;
     QTest::newRow("200 from a centre, nothing chosen")
-        << Scene::OneAtom << false << 2200.f << 2000.f << false << false << false << white;
+        << Scene::OneAtom << false << 2200.f << 2000.f << false << false << false << white << true;
     // Between 200 and twice the radius: offered, but the command will beep.
-    QTest::newRow("400 from a centre") << Scene::OneAtom << true << 2400.f << 2000.f << true << false << false << white;
+    QTest::newRow("400 from a centre") << Scene::OneAtom << true << 2400.f << 2000.f << true << false << false << white << true;
     QTest::newRow("on the atom's circle")
-        << Scene::OneAtom << true << 2000.f << 2270.9f << true << false << false << green;
+        << Scene::OneAtom << true << 2000.f << 2270.9f << true << false << false << green << true;
     QTest::newRow("on a highlighted circle")
-        << Scene::Highlighted << true << 2000.f << 2270.9f << true << false << false << red;
+        << Scene::Highlighted << true << 2000.f << 2270.9f << true << false << false << red << true;
     QTest::newRow("on a bond line, away from atoms")
-        << Scene::SingleBondAndAtom << true << 2500.f << 2000.f << true << false << true << blue;
+        << Scene::SingleBondAndAtom << true << 2500.f << 2000.f << true << false << true << blue << true;
     QTest::newRow("on a bond line near an atom")
-        << Scene::SingleBondAndAtom << true << 3000.f << 2000.f << false << true << true << blue;
+        << Scene::SingleBondAndAtom << true << 3000.f << 2000.f << false << true << true << blue << true;
     QTest::newRow("on a double bond's outer line")
-        << Scene::DoubleBond << true << 3000.f << 2032.f << true << false << true << navy;
+        << Scene::DoubleBond << true << 3000.f << 2032.f << true << false << true << navy << true;
     QTest::newRow("on a double bond's inner line")
-        << Scene::DoubleBond << true << 3000.f << 2000.f << true << false << true << cyan;
+        << Scene::DoubleBond << true << 3000.f << 2000.f << true << false << true << cyan << true;
+    // A triple bond: three dark lines, rows 128-129, 132-133 and 136-137 of
+    // the canvas, with light gaps between them.
+    QTest::newRow("on a triple bond's outer line")
+        << Scene::TripleBond << true << 3000.f << 2062.f << true << false << true << navy << true;
+    QTest::newRow("on a triple bond's light gap")
+        << Scene::TripleBond << true << 3000.f << 1965.f << true << false << true << cyan << true;
+    QTest::newRow("on a triple bond's middle line")
+        << Scene::TripleBond << true << 3000.f << 2000.f << true << false << true << navy << true;
+    QTest::newRow("just off a triple bond")
+        << Scene::TripleBond << true << 3000.f << 2075.f << true << false << false << white << true;
+    // A student has no element to place, and offers of the bonds follow the same rules.
+    QTest::newRow("student, empty") << Scene::Empty << false << 1000.f << 1000.f << false << false << false << white << false;
+    QTest::newRow("student, 199.9 from a centre")
+        << Scene::OneAtom << false << 2199.9f << 2000.f << false << true << false << white << false;
+    QTest::newRow("student, 200 from a centre")
+        << Scene::OneAtom << false << 2200.f << 2000.f << false << false << false << white << false;
+    QTest::newRow("student, on a bond line near an atom")
+        << Scene::SingleBondAndAtom << false << 3000.f << 2000.f << false << true << true << blue << false;
+    QTest::newRow("student, on a triple bond's light gap")
+        << Scene::TripleBond << false << 3000.f << 2030.f << false << false << true << cyan << false;
+    QTest::newRow("student, on a highlighted circle")
+        << Scene::Highlighted << false << 2000.f << 2270.9f << false << false << false << red << false;
 }
 
 void TestContextMenu::itemsEnabledAtPress()
@@ -94,8 +119,9 @@ void TestContextMenu::itemsEnabledAtPress()
     QFETCH(bool, bond);
     QFETCH(bool, deleteBond);
     QFETCH(QRgb, pixel);
+    QFETCH(bool, teacher);
 
-    EditorFixture fx;
+    EditorFixture fx(teacher ? Role::Teacher : Role::Student);
     // With no element chosen, atoms come as a loaded molecule brings them.
     auto place = [&fx, chosen](float ax, float ay) {
         if (chosen) {
@@ -113,10 +139,11 @@ void TestContextMenu::itemsEnabledAtPress()
         fx.pick(QStringLiteral("C"));
     if (scene != Scene::Empty)
         place(2000, 2000);
-    if (scene == Scene::SingleBondAndAtom || scene == Scene::DoubleBond) {
+    if (scene == Scene::SingleBondAndAtom || scene == Scene::DoubleBond || scene == Scene::TripleBond) {
+        const int order = scene == Scene::TripleBond ? 3 : scene == Scene::DoubleBond ? 2 : 1;
         place(4000, 2000);
-        fx.bond(1, 2, scene == Scene::DoubleBond ? 2 : 1);
-        QCOMPARE(fx.ws().Bonds[1][2], int16_t(scene == Scene::DoubleBond ? 2 : 1));
+        fx.bond(1, 2, order);
+        QCOMPARE(fx.ws().Bonds[1][2], int16_t(order));
     }
     if (scene == Scene::SingleBondAndAtom)
         place(3000, 2180);
@@ -129,10 +156,11 @@ void TestContextMenu::itemsEnabledAtPress()
     QCOMPARE(o.add, add);
     QCOMPARE(o.bond1, bond);
     QCOMPARE(o.bond2, bond);
+    QCOMPARE(o.bond3, bond);
     QCOMPARE(o.deleteBond, deleteBond);
-    // The teacher's items are always there.
-    QVERIFY(fx.services.popups.last().enabled.value(QStringLiteral("mnu13a")));
-    QVERIFY(fx.services.popups.last().enabled.value(QStringLiteral("mnu14")));
+    // The teacher's items are always there, and never for a student.
+    QCOMPARE(fx.services.popups.last().enabled.value(QStringLiteral("mnu13a")), teacher);
+    QCOMPARE(fx.services.popups.last().enabled.value(QStringLiteral("mnu14")), teacher);
     QCOMPARE(fx.ed().PointColor & RGB_MASK, pixel);
     QCOMPARE(fx.ed().NearAtom, int16_t(0));
 }

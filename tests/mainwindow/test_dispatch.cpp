@@ -1,11 +1,14 @@
 #include "grading/form5.h"
 #include "infowindows/form2.h"
 #include "infowindows/frmhelp.h"
+#include "library/frmselmol.h"
 #include "support/programfixture.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QSvgWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Role = ProgramFixture::Role;
@@ -28,6 +31,21 @@ void setBond(MoleculeWorkspace& ws, int i, int j, int order)
     ws.Bonds[i][j] = ws.Bonds[j][i] = int16_t(order);
 }
 
+// A right press on the canvas that chooses a menu item.
+void menu(ProgramFixture& fx, float x, float y, const QString& item)
+{
+    fx.services.popupChoices.push_back(item);
+    fx.form().Picture1_MouseDown(2, 0, x, y);
+}
+
+// A bond made as a user makes it: the bond item on atom a, a left press on b.
+void join(ProgramFixture& fx, int a, int b, int order)
+{
+    static const QStringList items = {QStringLiteral("mnu12"), QStringLiteral("mnu13b"), QStringLiteral("mnu13c")};
+    menu(fx, fx.ws().AtomX[a], fx.ws().AtomY[a], items[order - 1]);
+    fx.form().Picture1_MouseDown(1, 0, fx.ws().AtomX[b], fx.ws().AtomY[b]);
+}
+
 } // namespace
 
 class TestDispatch : public QObject {
@@ -39,6 +57,7 @@ private slots:
     void gradeWindowShowsAverage();
     void aboutFromToolbarAndMenu();
     void helpFromMenu();
+    void tripleBondsFromTeacherToStudent();
 };
 
 void TestDispatch::checkCountsOnlyAfterVerdictClosed()
@@ -146,6 +165,85 @@ void TestDispatch::helpFromMenu()
     fx.services.modalActions.push_back([&isHelp](QWidget* w) { isHelp = qobject_cast<FrmHelp*>(w) != nullptr; });
     fx.form().mnuHelp->trigger();
     QVERIFY(isHelp);
+}
+
+void TestDispatch::tripleBondsFromTeacherToStudent()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("triple.mol"));
+    {
+        // The teacher draws N≡N and H−C≡C−H on the canvas and saves them.
+        ProgramFixture teacher(Role::Teacher, true);
+        auto add = [&teacher](const QString& symbol, float x, float y) {
+            teacher.ws().SelectedSymbol = symbol; // as the atom picker leaves it
+            menu(teacher, x, y, QStringLiteral("mnu11"));
+        };
+        auto save = [&teacher, &file](const QString& name) {
+            teacher.services.fileAnswers = {file};
+            teacher.services.inputAnswers = {name};
+            teacher.form().Command21_Click();
+        };
+        add(QStringLiteral("N"), 2000, 2000);
+        add(QStringLiteral("N"), 4000, 2000);
+        join(teacher, 1, 2, 3);
+        save(QStringLiteral("Азот"));
+        teacher.form().Command20->click();
+        add(QStringLiteral("C"), 2000, 2000);
+        add(QStringLiteral("C"), 4000, 2000);
+        add(QStringLiteral("H"), 1000, 2000);
+        add(QStringLiteral("H"), 5000, 2000);
+        join(teacher, 1, 2, 3);
+        join(teacher, 1, 3, 1);
+        join(teacher, 4, 2, 1);
+        save(QStringLiteral("Ацетилен"));
+        QVERIFY(teacher.services.messages.isEmpty());
+        QCOMPARE(teacher.services.beeps, 0);
+    }
+
+    // The student loads each, joins its atoms with the bonds of the drawing
+    // and passes the check.
+    ProgramFixture student(Role::Student, true);
+    struct Task {
+        QString name;
+        QStringList symbols;
+        QList<std::array<int, 3>> bonds; // atom, atom, order
+    };
+    const QList<Task> tasks = {
+        {QStringLiteral("Азот"), {"N", "N"}, {{1, 2, 3}}},
+        {QStringLiteral("Ацетилен"), {"C", "C", "H", "H"}, {{1, 2, 3}, {1, 3, 1}, {2, 4, 1}}},
+    };
+    for (int row = 0; row < tasks.size(); ++row) {
+        const Task& task = tasks[row];
+        QStringList offered;
+        student.services.fileAnswers = {file};
+        student.services.modalActions.push_back([row, &offered](QWidget* w) {
+            auto* chooser = qobject_cast<frmSelMol*>(w);
+            QVERIFY(chooser);
+            for (int i = 0; i < chooser->List1->count(); ++i)
+                offered << chooser->List1->item(i)->text();
+            chooser->List1->setCurrentRow(row);
+            chooser->Command1->click();
+        });
+        student.form().Command23_Click();
+        QCOMPARE(offered, (QStringList{tasks[0].name, tasks[1].name}));
+        const MoleculeWorkspace& ws = student.ws();
+        QCOMPARE(int(ws.AtomCount), int(task.symbols.size()));
+        for (int i = 1; i <= ws.AtomCount; ++i)
+            QCOMPARE(ws.AtomSymbol[i], task.symbols[i - 1]);
+        for (const auto& [a, b, order] : task.bonds) {
+            QCOMPARE(int(ws.TargetBonds[a][b]), order);
+            QCOMPARE(int(ws.TargetBonds[b][a]), order);
+        }
+
+        for (const auto& [a, b, order] : task.bonds)
+            join(student, a, b, order);
+        QVERIFY(student.form().Command1->isEnabled());
+        student.form().Command1->click();
+        QCOMPARE(int(student.form().Score), row + 1);
+    }
+    QCOMPARE(int(student.form().Attempts), 2);
+    QVERIFY(student.services.messages.size() == 2);
 }
 
 QTEST_MAIN(TestDispatch)

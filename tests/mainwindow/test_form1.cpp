@@ -75,10 +75,11 @@ void TestForm1::menusInOrder()
         items << a->text();
         names << a->objectName();
     }
-    QCOMPARE(names, (QStringList{"mnu13a", "mnu11", "mnu12", "mnu13b", "mnu15", "mnu14"}));
+    QCOMPARE(names, (QStringList{"mnu13a", "mnu11", "mnu12", "mnu13b", "mnu13c", "mnu15", "mnu14"}));
     QCOMPARE(items, (QStringList{QStringLiteral("выбрать атом"), QStringLiteral("добавить атом"),
                                  QStringLiteral("добавить связь(1)"), QStringLiteral("добавить связь(2)"),
-                                 QStringLiteral("удалить связь"), QStringLiteral("удалить атом")}));
+                                 QStringLiteral("добавить связь(3)"), QStringLiteral("удалить связь"),
+                                 QStringLiteral("удалить атом")}));
 }
 
 void TestForm1::toolTipsBeforeAndAfterClicks()
