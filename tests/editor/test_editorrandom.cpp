@@ -1,6 +1,10 @@
 #include "editorfixture.h"
 
+#include "workspace/canvasrenderer.h"
+#include "workspace/imagesurface.h"
 #include "workspace/numeric.h"
+
+#include <QMap>
 
 #include <random>
 
@@ -32,7 +36,7 @@ QString brokenInvariant(EditorFixture& fx)
             const int v = ws.Bonds[i][j];
             if (v == 0)
                 continue;
-            if (v != 1 && v != 2)
+            if (v != 1 && v != 2 && v != 3)
                 return QStringLiteral("Bonds(%1, %2) = %3").arg(i).arg(j).arg(v);
             if (v != ws.Bonds[j][i])
                 return QStringLiteral("Bonds(%1, %2) not symmetric").arg(i).arg(j);
@@ -203,7 +207,7 @@ public:
 
     QString play(bool teacher)
     {
-        static const char* items[] = {"", "mnu13a", "mnu11", "mnu12", "mnu13b", "mnu15", "mnu14"};
+        static const char* items[] = {"", "mnu13a", "mnu11", "mnu12", "mnu13b", "mnu13c", "mnu15", "mnu14"};
         const QPointF p = point();
         const float x = float(p.x()), y = float(p.y());
         const int kind = uniform(0, 99);
@@ -283,7 +287,7 @@ public:
 private:
     EditorFixture& m_fx;
     std::mt19937 m_rng;
-    std::discrete_distribution<int> m_item{5, 3, 30, 12, 8, 12, 4};
+    std::discrete_distribution<int> m_item{5, 3, 30, 12, 8, 6, 12, 4};
 };
 
 } // namespace
@@ -304,6 +308,7 @@ void TestEditorRandom::teacherPlays()
     Shadow shadow;
     int mostAtoms = 0, refusedAtCapacity = 0, bondsMade = 0, bondsDeleted = 0, atomsDeleted = 0, moved = 0,
         clears = 0;
+    QMap<int, int> madeOfOrder;
     auto bondCount = [&fx] {
         int count = 0;
         for (const auto& row : fx.ws().Bonds)
@@ -332,18 +337,36 @@ void TestEditorRandom::teacherPlays()
         // Tally what the run went through.
         mostAtoms = std::max<int>(mostAtoms, fx.ws().AtomCount);
         refusedAtCapacity += atoms == MaxAtoms && what.endsWith(QLatin1String("mnu11")) && fx.services.beeps > beeps;
-        bondsMade += pending && fx.ed().BondPending == 0 && what.startsWith(QLatin1String("left"));
+        if (pending && fx.ed().BondPending == 0 && what.startsWith(QLatin1String("left"))) {
+            ++bondsMade;
+            const int order = fx.ed().BondOrder;
+            ++madeOfOrder[order];
+            // The bond just drawn lies on top: the middle of its line shows the
+            // colour of its centre line.
+            const BondGeometry& g = fx.form().renderer().Geometry;
+            const double mx = (double(g.LineX1) + g.LineX2) / 2, my = (double(g.LineY1) + g.LineY2) / 2;
+            const ImageSurface& surface = fx.form().Picture1->surface();
+            const int centreLine = order == 3 ? palette::DoubleOuter : order == 2 ? palette::DoubleInner : palette::SingleBond;
+            if (mx >= 0 && my >= 0 && mx < surface.widthTwips() && my < surface.heightTwips()
+                && fx.pixel(mx, my) != EditorFixture::colour(centreLine))
+                QFAIL(qPrintable(QStringLiteral("seed %1, step %2: bond of order %3 not drawn at (%4, %5)")
+                                     .arg(seed).arg(step).arg(order).arg(mx).arg(my)));
+        }
         bondsDeleted += what.endsWith(QLatin1String("mnu15")) && bondCount() < bonds;
         atomsDeleted += what.endsWith(QLatin1String("mnu14")) && fx.ws().AtomCount < atoms;
         moved += what.startsWith(QLatin1String("move")) && drag && fx.ws().AtomX[drag] != dragX;
         clears += what.startsWith(QLatin1String("clear")) && atoms > 0;
     }
-    qInfo("seed %u: %d bonds made, %d deleted; %d atoms deleted, %d moves, %d clears, %d refused at 100", seed,
-          bondsMade, bondsDeleted, atomsDeleted, moved, clears, refusedAtCapacity);
+    qInfo("seed %u: %d bonds made (%d single, %d double, %d triple), %d deleted; %d atoms deleted, %d moves, "
+          "%d clears, %d refused at 100",
+          seed, bondsMade, madeOfOrder[1], madeOfOrder[2], madeOfOrder[3], bondsDeleted, atomsDeleted, moved, clears,
+          refusedAtCapacity);
     // The run reached the corners that matter.
     QCOMPARE(mostAtoms, MaxAtoms);
     QVERIFY(refusedAtCapacity > 0);
     QVERIFY(bondsMade > 100);
+    for (int order = 1; order <= 3; ++order)
+        QVERIFY(madeOfOrder[order] > 10);
     QVERIFY(bondsDeleted > 3);
     QVERIFY(atomsDeleted > 10);
     QVERIFY(moved > 100);

@@ -88,7 +88,8 @@ public:
                 const int16_t b = ws.Bonds[i][j];
                 if (b == 0)
                     continue;
-                QVERIFY2(b == 1 || b == 2, "a bond order other than 1 or 2");
+                QVERIFY2(b >= 1 && b <= 3, "a bond order other than 1, 2 or 3");
+                m_withTriple += b == 3 && i < j ? 1 : 0;
                 QCOMPARE(ws.Bonds[j][i], b);
                 QVERIFY2(i <= ws.AtomCount && j <= ws.AtomCount, "a bond outside the atoms present");
             }
@@ -115,14 +116,16 @@ public:
         int records = 0;
         for (int n : m_saved)
             records += n;
-        return QStringLiteral("most atoms %1, records saved %2, checks %3, messages %4, beeps %5")
+        return QStringLiteral("most atoms %1, triple bonds seen %6, records saved %2, checks %3, messages %4, beeps %5")
             .arg(m_mostAtoms)
             .arg(records)
             .arg(m_fx.form().Attempts)
             .arg(m_fx.services.messages.size())
-            .arg(m_fx.services.beeps);
+            .arg(m_fx.services.beeps)
+            .arg(m_withTriple);
     }
     int mostAtoms() const { return m_mostAtoms; }
+    int triplesSeen() const { return m_withTriple; }
 
 private:
     float x() { return float(m_rng.bounded(-300, 9300)); }
@@ -145,7 +148,7 @@ private:
     void rightPress()
     {
         static const QStringList items = {"mnu13a", "mnu11", "mnu11", "mnu11", "mnu12", "mnu13b",
-                                          "mnu15", "mnu14", QString()};
+                                          "mnu13c", "mnu15", "mnu14", QString()};
         const QString choice = items[int(m_rng.bounded(int(items.size())))];
         services().popupChoices.push_back(choice);
         if (choice == QStringLiteral("mnu13a"))
@@ -307,6 +310,7 @@ private:
     QString m_sample, m_damaged, m_foreign;
     QMap<QString, int> m_saved; // library written here -> records in it
     int m_mostAtoms = 0;
+    int m_withTriple = 0; // triple bonds present, summed over the events
 };
 
 } // namespace
@@ -344,6 +348,7 @@ private slots:
         }
         qInfo("%s", qPrintable(session.summary()));
         QVERIFY(session.mostAtoms() > 5);
+        QVERIFY(session.triplesSeen() > 0);
     }
 };
 
