@@ -13,8 +13,8 @@ namespace {
 // One line of the table. `atoms` lists the atoms other than the filled-in
 // hydrogens; an element drawn with other than its usual valence carries it
 // as a suffix ("S6", "P5"). `bonds` joins atoms by their place in that list:
-// "1-2" a single bond, "1=2" a double one. Every atom is then given as many
-// hydrogens as its valence still asks for.
+// "1-2" a single bond, "1=2" a double one, "1#2" a triple one. Every atom is
+// then given as many hydrogens as its valence still asks for.
 struct Entry {
     const char* name;
     const char* atoms;
@@ -69,6 +69,11 @@ constexpr Entry Table[] = {
     { "Метиламин", "C N", "1-2" },
     { "Мочевина", "C O N N", "1=2 1-3 1-4" },
     { "Глицин", "N C C O O", "1-2 2-3 3=4 3-5" },
+    // Triple bonds, appended so that the molecules above keep their places.
+    { "Азот", "N N", "1#2" },
+    { "Ацетилен", "C C", "1#2" },
+    { "Циановодород", "C N", "1#2" },
+    { "Ацетонитрил", "C C N", "1-2 2#3" },
 };
 
 int usualValence(const QString& symbol)
@@ -113,14 +118,17 @@ Molecule build(const Entry& entry)
     }
     const int heavy = n;
     for (const QString& token : QString::fromLatin1(entry.bonds).split(' ', Qt::SkipEmptyParts)) {
-        qsizetype at = token.indexOf('-');
-        if (at < 0)
-            at = token.indexOf('=');
+        static const QString signs = QStringLiteral("-=#");
+        qsizetype at = 0;
+        while (at < token.size() && !signs.contains(token[at]))
+            ++at;
+        if (at == token.size())
+            tableFault(entry.name, "bad bond");
         const int a = token.left(at).toInt();
         const int b = token.mid(at + 1).toInt();
-        if (at < 0 || a < 1 || b < 1 || a > heavy || b > heavy || a == b)
+        if (a < 1 || b < 1 || a > heavy || b > heavy || a == b)
             tableFault(entry.name, "bad bond");
-        const int16_t order = token[at] == '=' ? 2 : 1;
+        const auto order = int16_t(signs.indexOf(token[at]) + 1);
         m.bonds[a][b] = m.bonds[b][a] = order;
     }
     for (int i = 1; i <= heavy; ++i) {

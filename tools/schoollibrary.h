@@ -8,7 +8,7 @@
 #include <vector>
 
 // The molecules of the sample library that ships with the program: neutral
-// molecules of the school course, drawn with single and double bonds only,
+// molecules of the school course, drawn with single, double and triple bonds,
 // heavy atoms first and hydrogens last.
 namespace schoollibrary {
 

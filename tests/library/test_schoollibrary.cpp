@@ -39,6 +39,22 @@ const QMap<QString, QList<int>>& usualValences()
     return table;
 }
 
+// The elements that a school molecule joins by a triple bond: N≡N, C≡C, C≡N.
+bool takesTripleBond(const QString& symbol)
+{
+    return symbol == "C" || symbol == "N";
+}
+
+// Triple bonds of a record, each counted once.
+int tripleBonds(const LoadedRecord& m)
+{
+    int count = 0;
+    for (int i = 1; i <= m.count; ++i)
+        for (int k = i + 1; k <= m.count; ++k)
+            count += m.bonds[i][k] == 3 ? 1 : 0;
+    return count;
+}
+
 // "H2O"-style formula with the elements in alphabetical order.
 QString formulaOf(const LoadedRecord& m)
 {
@@ -109,7 +125,9 @@ void TestSchoolLibrary::everyMoleculeIsChemicallySound()
             int sum = 0;
             for (int k = 1; k <= m->count; ++k) {
                 const int order = m->bonds[i][k];
-                QVERIFY2(order == 0 || order == 1 || order == 2, qPrintable(name));
+                QVERIFY2(order >= 0 && order <= 3, qPrintable(name));
+                QVERIFY2(order != 3 || takesTripleBond(symbol),
+                    qPrintable(QString("%1: triple bond on atom %2 (%3)").arg(name).arg(i).arg(symbol)));
                 QVERIFY2(order == m->bonds[k][i], qPrintable(name + ": bonds not symmetric"));
                 sum += order;
             }
@@ -140,28 +158,35 @@ void TestSchoolLibrary::knownMolecules_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("water") << QString::fromUtf8("Вода") << "H2O";
-    QTest::newRow("methane") << QString::fromUtf8("Метан") << "CH4";
-    QTest::newRow("ethanol") << QString::fromUtf8("Этанол") << "C2H6O";
-    QTest::newRow("carbon dioxide") << QString::fromUtf8("Углекислый газ") << "CO2";
-    QTest::newRow("sulphuric acid") << QString::fromUtf8("Серная кислота") << "H2O4S";
-    QTest::newRow("ammonia") << QString::fromUtf8("Аммиак") << "H3N";
-    QTest::newRow("ethylene") << QString::fromUtf8("Этилен") << "C2H4";
-    QTest::newRow("acetic acid") << QString::fromUtf8("Уксусная кислота") << "C2H4O2";
-    QTest::newRow("benzene") << QString::fromUtf8("Бензол") << "C6H6";
-    QTest::newRow("phosphoric acid") << QString::fromUtf8("Фосфорная кислота") << "H3O4P";
-    QTest::newRow("glycine") << QString::fromUtf8("Глицин") << "C2H5NO2";
+    QTest::addColumn<int>("triples");
+    QTest::newRow("water") << QString::fromUtf8("Вода") << "H2O" << 0;
+    QTest::newRow("methane") << QString::fromUtf8("Метан") << "CH4" << 0;
+    QTest::newRow("ethanol") << QString::fromUtf8("Этанол") << "C2H6O" << 0;
+    QTest::newRow("carbon dioxide") << QString::fromUtf8("Углекислый газ") << "CO2" << 0;
+    QTest::newRow("sulphuric acid") << QString::fromUtf8("Серная кислота") << "H2O4S" << 0;
+    QTest::newRow("ammonia") << QString::fromUtf8("Аммиак") << "H3N" << 0;
+    QTest::newRow("ethylene") << QString::fromUtf8("Этилен") << "C2H4" << 0;
+    QTest::newRow("acetic acid") << QString::fromUtf8("Уксусная кислота") << "C2H4O2" << 0;
+    QTest::newRow("benzene") << QString::fromUtf8("Бензол") << "C6H6" << 0;
+    QTest::newRow("phosphoric acid") << QString::fromUtf8("Фосфорная кислота") << "H3O4P" << 0;
+    QTest::newRow("glycine") << QString::fromUtf8("Глицин") << "C2H5NO2" << 0;
+    QTest::newRow("nitrogen") << QString::fromUtf8("Азот") << "N2" << 1;
+    QTest::newRow("acetylene") << QString::fromUtf8("Ацетилен") << "C2H2" << 1;
+    QTest::newRow("hydrogen cyanide") << QString::fromUtf8("Циановодород") << "CHN" << 1;
+    QTest::newRow("acetonitrile") << QString::fromUtf8("Ацетонитрил") << "C2H3N" << 1;
 }
 
 void TestSchoolLibrary::knownMolecules()
 {
     QFETCH(QString, name);
     QFETCH(QString, formula);
+    QFETCH(int, triples);
     const qsizetype at = listLibrary(SchoolPath).names.indexOf(name);
     QVERIFY2(at >= 0, qPrintable(name));
     const std::optional<LoadedRecord> m = readLibraryRecord(SchoolPath, int(at) + 1);
     QVERIFY(m);
     QCOMPARE(formulaOf(*m), formula);
+    QCOMPARE(tripleBonds(*m), triples);
 }
 
 QTEST_GUILESS_MAIN(TestSchoolLibrary)
