@@ -118,12 +118,23 @@ void Mol::LayoutAtoms()
     DrawingSurface& canvas = m_host.renderer.surface();
     canvas.clear();
 
+    // Rows along the bottom edge, 2.5 radii apart both ways. An atom whose
+    // circle would cross the right edge starts the next row up, so that a
+    // long molecule stays within sight and reach; the first row stands where
+    // the one row always has. Each row takes at least one atom.
     const double radius = ws.AtomRadius;
-    const float y = numeric::toSingle(canvas.heightTwips() - 2.0 * radius);
+    const double width = canvas.widthTwips();
+    float y = numeric::toSingle(canvas.heightTwips() - 2.0 * radius);
     float x = 0.0f;
     for (int i = 1; i <= ws.AtomCount; ++i) {
-        ws.AtomX[i] = numeric::toSingle(double(x) + 2.5 * radius);
-        x = ws.AtomX[i];
+        float next = numeric::toSingle(double(x) + 2.5 * radius);
+        if (x != 0.0f && double(next) + radius > width) {
+            y = numeric::toSingle(double(y) - 2.5 * radius);
+            x = 0.0f;
+            next = numeric::toSingle(double(x) + 2.5 * radius);
+        }
+        ws.AtomX[i] = next;
+        x = next;
         ws.AtomY[i] = y;
     }
     for (int i = 1; i <= ws.AtomCount; ++i)

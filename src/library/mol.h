@@ -32,7 +32,8 @@ public:
     void SaveMolecule();
     // Opens a library, lets the user choose a molecule, and lays its atoms out.
     void LoadMolecule();
-    // Places the atoms in one row along the canvas's bottom edge and draws them.
+    // Places the atoms in rows from the canvas's bottom edge up, each row as
+    // wide as the canvas, and draws them.
     void LayoutAtoms();
 
     // The chooser, created at first use; null until then and after its close box.

@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "library/mol.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/imagesurface.h"
 #include "workspace/numeric.h"
@@ -264,24 +265,16 @@ public:
         return QStringLiteral("nothing");
     }
 
-    // What the loader leaves: a row of atoms along the bottom, no bonds.
+    // What the loader leaves: rows of atoms from the bottom up, no bonds.
     void load()
     {
         MoleculeWorkspace& ws = m_fx.ws();
         ws.ResetAtoms();
         ws.AtomCount = int16_t(uniform(0, 14));
-        float x = 0;
-        const double height = m_fx.form().Picture1->surface().heightTwips();
-        for (int i = 1; i <= ws.AtomCount; ++i) {
-            ws.AtomX[i] = float(double(x) + 2.5 * ws.AtomRadius);
-            x = ws.AtomX[i];
-            ws.AtomY[i] = float(height - 2.0 * ws.AtomRadius);
-            ws.AtomSymbol[i] = Form3::elementSymbol(uniform(1, Form3::ElementCount));
-        }
-        m_fx.ed().endPendingBond();
-        m_fx.form().Picture1->surface().clear();
         for (int i = 1; i <= ws.AtomCount; ++i)
-            m_fx.form().renderer().DrawAtom(ws.AtomX[i], ws.AtomY[i], ws.AtomSymbol[i]);
+            ws.AtomSymbol[i] = Form3::elementSymbol(uniform(1, Form3::ElementCount));
+        m_fx.ed().forgetMolecule();
+        m_fx.program->mol().LayoutAtoms();
     }
 
 private:

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using Role = ProgramFixture::Role;
 
 namespace {
@@ -87,6 +89,10 @@ private slots:
     void savedAfterBlankEndingIsOfferedLast();
 
     void loadLaysOutChosenRecord();
+    void layoutWrapsAtCanvasEdge_data();
+    void layoutWrapsAtCanvasEdge();
+    void loadedLongMoleculeWithinReach_data();
+    void loadedLongMoleculeWithinReach();
     void loadByPositionWithSameNames();
     void loadRecordWithNoAtoms();
     void loadKeepsTargetOutsideMolecule();
@@ -275,6 +281,122 @@ void TestMol::loadLaysOutChosenRecord()
     const ImageSurface& canvas = fx.form().Picture1->surface();
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(canvas.pointColor(ws.AtomX[i] + ws.AtomRadius, ws.AtomY[i]), palette::rgb(palette::AtomCircle));
+}
+
+void TestMol::layoutWrapsAtCanvasEdge_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QSize>("window"); // the main window's outer size, in pixels
+    QTest::addColumn<int>("perRow");
+    QTest::addColumn<int>("rows");
+    const QSize start(602, 565);
+    const QSize maximised(1024, 740); // on a 1024 x 768 screen
+    QTest::newRow("12 at the start size: one row") << 12 << start << 12 << 1;
+    QTest::newRow("13 at the start size: the 13th starts a row") << 13 << start << 12 << 2;
+    QTest::newRow("24 at the start size") << 24 << start << 12 << 2;
+    QTest::newRow("100 at the start size") << 100 << start << 12 << 9;
+    QTest::newRow("24 maximised") << 24 << maximised << 21 << 2;
+    QTest::newRow("100 maximised") << 100 << maximised << 21 << 5;
+}
+
+void TestMol::layoutWrapsAtCanvasEdge()
+{
+    QFETCH(int, count);
+    QFETCH(QSize, window);
+    QFETCH(int, perRow);
+    QFETCH(int, rows);
+    ProgramFixture fx(Role::Student, true);
+    Form1& f = fx.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(window);
+    QTRY_COMPARE(f.Picture1->width(), window.width() - 16);
+    MoleculeWorkspace& ws = fx.ws();
+    ws.AtomCount = int16_t(count);
+    for (int i = 1; i <= count; ++i)
+        ws.AtomSymbol[i] = QStringLiteral("C");
+    fx.program->mol().LayoutAtoms();
+
+    // Columns 2.5 radii apart from the left edge, rows 2.5 radii apart from
+    // 2 radii above the bottom edge; each step stored in single precision.
+    const double r = ws.AtomRadius;
+    const double width = f.Picture1->width() * 15.0, height = f.Picture1->height() * 15.0;
+    QList<float> columnX, rowY;
+    for (float x = 0.0f; columnX.size() < perRow;)
+        columnX << (x = float(double(x) + 2.5 * r));
+    for (float y = float(height - 2.0 * r); rowY.size() < rows; y = float(double(y) - 2.5 * r))
+        rowY << y;
+    // Exact: a float QCOMPARE would pass a position a hair off.
+    for (int i = 1; i <= count; ++i) {
+        QVERIFY2(ws.AtomX[i] == columnX[(i - 1) % perRow] && ws.AtomY[i] == rowY[(i - 1) / perRow],
+                 qPrintable(QStringLiteral("atom %1 at (%2, %3)").arg(i).arg(ws.AtomX[i]).arg(ws.AtomY[i])));
+    }
+    QVERIFY(ws.AtomY[count] == rowY.last());
+    // The first row is the one row of old.
+    QVERIFY(ws.AtomX[1] == 677.25f);
+    QVERIFY(ws.AtomX[12] == 8127.0f);
+    QVERIFY(ws.AtomY[12] == float(height - 2.0 * r));
+
+    // Every circle whole inside the canvas, drawn, and clear of the others.
+    const ImageSurface& canvas = f.Picture1->surface();
+    for (int i = 1; i <= count; ++i) {
+        const double x = ws.AtomX[i], y = ws.AtomY[i];
+        QVERIFY2(x - r >= 0 && x + r <= width && y - r >= 0 && y + r <= height, qPrintable(QString::number(i)));
+        QCOMPARE(canvas.pointColor(x, y + r), palette::rgb(palette::AtomCircle));
+        for (int j = i + 1; j <= count; ++j)
+            QVERIFY(std::hypot(x - ws.AtomX[j], y - ws.AtomY[j]) >= 2 * r);
+    }
+}
+
+void TestMol::loadedLongMoleculeWithinReach_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count");
+    QTest::newRow("the sample library's Циклогексан") << QStringLiteral("Циклогексан") << 18;
+    QTest::newRow("a record of 100 atoms") << QStringLiteral("Сто") << 100;
+}
+
+void TestMol::loadedLongMoleculeWithinReach()
+{
+    // A student at the start size loads a long molecule: every atom can be
+    // seen and pressed.
+    QFETCH(QString, name);
+    QFETCH(int, count);
+    QString file = QStringLiteral(MOL_EXAMPLES_DIR "/school.mol");
+    if (count == 100) {
+        file = path("long.mol");
+        molformat::SymbolArray symbols{};
+        for (int i = 1; i <= count; ++i)
+            symbols[i] = i % 2 ? QStringLiteral("C") : QStringLiteral("H");
+        writeAll(file, molformat::headerLine() + molformat::record(int16_t(count), name, symbols, BondMatrix{}));
+    }
+    ProgramFixture fx(Role::Student, true);
+    Form1& f = fx.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_COMPARE(f.Picture1->width(), 586);
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back([name](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        const auto found = chooser->List1->findItems(name, Qt::MatchExactly);
+        if (!found.isEmpty())
+            chooser->List1->setCurrentItem(found.first());
+        chooser->Command1->click();
+    });
+    f.Command23_Click();
+
+    const MoleculeWorkspace& ws = fx.ws();
+    QCOMPARE(int(ws.AtomCount), count);
+    const double r = ws.AtomRadius;
+    const double width = f.Picture1->width() * 15.0, height = f.Picture1->height() * 15.0;
+    for (int i = 1; i <= count; ++i) {
+        const double x = ws.AtomX[i], y = ws.AtomY[i];
+        QVERIFY2(x - r >= 0 && x + r <= width && y - r >= 0 && y + r <= height, qPrintable(QString::number(i)));
+        for (int j = i + 1; j <= count; ++j)
+            QVERIFY(std::hypot(x - ws.AtomX[j], y - ws.AtomY[j]) >= 2 * r);
+        // A press on its centre reaches it.
+        fx.services.popupChoices.push_back(QString());
+        f.Picture1_MouseDown(2, 0, float(x), float(y));
+        QVERIFY(fx.services.popups.last().enabled.value(QStringLiteral("mnu12")));
+    }
 }
 
 void TestMol::loadByPositionWithSameNames()
