@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -18,6 +19,23 @@ QWidget* dialogParent()
         return w;
     return QApplication::activeWindow();
 }
+
+// Qt's menus choose an item on the release of any button; ours take the left
+// button only, so that the right button that opened the menu, or a stray
+// middle click, never runs a command.
+class LeftButtonOnly final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -61,7 +79,10 @@ void QtWindowServices::popupMenu(QMenu* menu, QWidget* over, QPoint pos)
 {
     if (!menu || !over)
         return;
+    LeftButtonOnly filter;
+    menu->installEventFilter(&filter);
     menu->exec(over->mapToGlobal(pos));
+    menu->removeEventFilter(&filter);
 }
 
 void QtWindowServices::endProgram()
