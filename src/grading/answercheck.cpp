@@ -1,5 +1,6 @@
 #include "grading/answercheck.h"
 
+#include "grading/structurematch.h"
 #include "workspace/numeric.h"
 
 #include <algorithm>
@@ -31,7 +32,12 @@ CheckResult checkAnswer(const MoleculeWorkspace& ws)
         }
     }
 
-    r.passed = r.MatchCount == n;
+    if (r.MatchCount != n)
+        return r;
+    const StructureMatch structure = matchStructure(n, ws.AtomSymbol, ws.TargetBonds, ws.Bonds);
+    r.partner = structure.partner;
+    r.searchCutShort = structure.cutShort;
+    r.passed = structure.found;
     return r;
 }
 

@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <optional>
 
-// The answer check: does the molecule joined on the canvas have the bond
-// sums of the loaded one? Only each atom's total bond order is compared,
-// never which atoms are joined, so an isomer of the answer passes too.
+// The answer check: is the molecule joined on the canvas the loaded one?
+// It passes when the student's atoms pair one to one with the loaded atoms,
+// keeping each symbol and each atom's total bond order, so that two atoms
+// are joined on the canvas exactly when their partners are joined in the
+// answer. An isomer of the answer therefore fails. Bond orders count only
+// through the sums, so benzene passes with either alternation of its double
+// bonds. The per-atom counting of the sums runs first and must pass too: a
+// structure pairing can only confirm an answer that passes it.
 namespace grading {
 
 // Working values of one check, made afresh for every check. Indices run
@@ -22,13 +27,19 @@ struct CheckResult {
     std::array<int16_t, MaxAtoms + 1> BondSum {}; // row sums of Bonds, as drawn
     // For each of the student's atoms, the target atom that counted it, or 0.
     std::array<int16_t, MaxAtoms + 1> matchedBy {};
+    // For each of the student's atoms, its partner in the structure pairing;
+    // all 0 when there is none or the counting already failed.
+    std::array<int16_t, MaxAtoms + 1> partner {};
+    // The structure search used up its bound; the check then fails.
+    bool searchCutShort = false;
 };
 
-// Compares Bonds with TargetBonds over atoms 1..AtomCount. A target atom i
-// counts every not yet counted atom j whose symbol is exactly AtomSymbol(i)
-// (upper and lower case differ) and whose sum equals TargetSum(i); each atom
-// is counted at most once, so the check passes exactly when every atom's sum
-// is the target sum of some atom of its element. Neither matrix is changed.
+// Compares Bonds with TargetBonds over atoms 1..AtomCount. First the
+// counting: a target atom i counts every not yet counted atom j whose symbol
+// is exactly AtomSymbol(i) (upper and lower case differ) and whose sum
+// equals TargetSum(i); each atom is counted at most once. Unless all atoms
+// are counted the check fails; otherwise it passes when a structure pairing
+// exists (see structurematch.h). Neither matrix is changed.
 CheckResult checkAnswer(const MoleculeWorkspace& ws);
 
 // The verdict box's text.

@@ -8,19 +8,21 @@
 #include <memory>
 
 // Builds a workspace from short texts: symbols separated by blanks, and
-// bonds written "1-2" (single) or "1=3" (double), also separated by blanks.
+// bonds written "1-2" (single), "1=3" (double) or "2#3" (triple), also
+// separated by blanks.
 namespace fixture {
 
 inline void addBonds(BondMatrix& m, const QString& bonds)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d+)([-=])(\\d+)$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d+)([-=#])(\\d+)$"));
     const QStringList items = bonds.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& item : items) {
         const QRegularExpressionMatch match = re.match(item);
         Q_ASSERT_X(match.hasMatch(), "fixture", "bad bond text");
         const int i = match.captured(1).toInt();
         const int j = match.captured(3).toInt();
-        const int16_t order = match.captured(2) == QLatin1String("=") ? 2 : 1;
+        const QString mark = match.captured(2);
+        const int16_t order = mark == QLatin1String("#") ? 3 : mark == QLatin1String("=") ? 2 : 1;
         m[i][j] = order;
         m[j][i] = order;
     }

@@ -1,9 +1,15 @@
 #include "grading/answercheck.h"
+#include "grading/structurematch.h"
+#include "library/libraryfile.h"
 #include "moleculefixture.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <vector>
 
 using IntList = QList<int>;
 
@@ -21,6 +27,49 @@ IntList firstEntries(const std::array<int16_t, MaxAtoms + 1>& a, int count)
 constexpr int16_t Max16 = std::numeric_limits<int16_t>::max();
 constexpr int16_t Min16 = std::numeric_limits<int16_t>::min();
 
+std::vector<libraryfile::LoadedRecord> sampleLibrary()
+{
+    const QString path = QStringLiteral(MOL_EXAMPLES_DIR "/school.mol");
+    std::vector<libraryfile::LoadedRecord> records;
+    const qsizetype count = libraryfile::listLibrary(path).names.size();
+    for (int k = 1; k <= count; ++k)
+        records.push_back(*libraryfile::readLibraryRecord(path, k));
+    return records;
+}
+
+// The record loaded as the target, answered with `answer`, whose atom k is
+// the record's atom place[k].
+std::unique_ptr<MoleculeWorkspace> loadedWith(
+    const libraryfile::LoadedRecord& record, const BondMatrix& bonds, const std::vector<int>& place)
+{
+    auto ws = std::make_unique<MoleculeWorkspace>();
+    ws->AtomCount = record.count;
+    for (int i = 1; i <= record.count; ++i) {
+        ws->AtomSymbol[i] = record.symbols[i];
+        for (int j = 1; j <= record.count; ++j) {
+            ws->TargetBonds[i][j] = record.bonds[i][j];
+            ws->Bonds[i][j] = bonds[place[i]][place[j]];
+        }
+    }
+    return ws;
+}
+
+// True when partner pairs the atoms one to one, keeping symbols and joins.
+bool isPairing(const MoleculeWorkspace& ws, const std::array<int16_t, MaxAtoms + 1>& partner)
+{
+    const int n = ws.AtomCount;
+    std::vector<int> sorted(partner.begin() + 1, partner.begin() + n + 1);
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 1; k <= n; ++k)
+        if (sorted[k - 1] != k || ws.AtomSymbol[k] != ws.AtomSymbol[partner[k]])
+            return false;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if ((ws.Bonds[i][j] != 0) != (ws.TargetBonds[partner[i]][partner[j]] != 0))
+                return false;
+    return true;
+}
+
 } // namespace
 
 class TestAnswerCheck : public QObject {
@@ -28,6 +77,9 @@ class TestAnswerCheck : public QObject {
 private slots:
     void checkAnswer_data();
     void checkAnswer();
+    void sampleLibraryPassesShuffled();
+    void sampleLibraryIsomersFail();
+    void searchBoundNeverPasses();
     void verdictTexts();
     void applyVerdict_data();
     void applyVerdict();
@@ -67,23 +119,25 @@ void TestAnswerCheck::checkAnswer_data()
     const QString c2h6o = QStringLiteral("C C O H H H H H H");
     const QString ethanol = QStringLiteral("1-2 2-3 3-4 1-5 1-6 1-7 2-8 2-9");
     const QString ether = QStringLiteral("1-3 2-3 1-4 1-5 1-6 2-7 2-8 2-9");
+    // Every atom counted, yet joined differently: an isomer fails.
     QTest::newRow("ethanol answered as dimethyl ether")
         << c2h6o << ethanol << ether << IntList { 4, 4, 2, 1, 1, 1, 1, 1, 1 }
-        << IntList { 4, 4, 2, 1, 1, 1, 1, 1, 1 } << IntList { 1, 1, 3, 4, 4, 4, 4, 4, 4 } << 9 << true;
+        << IntList { 4, 4, 2, 1, 1, 1, 1, 1, 1 } << IntList { 1, 1, 3, 4, 4, 4, 4, 4, 4 } << 9 << false;
     QTest::newRow("ethanol with an extra H-H bond")
         << c2h6o << ethanol << ethanol + QStringLiteral(" 8-9") << IntList {}
         << IntList { 4, 4, 2, 1, 1, 1, 1, 2, 2 } << IntList {} << 7 << false;
 
-    // Target carbons of sums 4 and 3; the oxygens carry 2 and 1.
+    // Target carbons of sums 4 and 3; the oxygens carry 2 and 1. The counting
+    // takes either sum for either carbon, but no pairing keeps every sum.
     const QString radical = QStringLiteral("C C O O H H");
     const QString radicalBonds = QStringLiteral("1=3 1-2 1-4 2-5 2-6");
     QTest::newRow("carbons 4 and 3, answered 4 and 4")
         << radical << radicalBonds << QStringLiteral("1=2 1-3 1-5 2-4 2-6") << IntList { 4, 3, 2, 1, 1, 1 }
-        << IntList { 4, 4, 1, 1, 1, 1 } << IntList { 1, 1, 4, 4, 5, 5 } << 6 << true;
+        << IntList { 4, 4, 1, 1, 1, 1 } << IntList { 1, 1, 4, 4, 5, 5 } << 6 << false;
     QTest::newRow("carbons 4 and 3, answered 3 and 3")
         << radical << radicalBonds << QStringLiteral("1-2 1-3 1-5 2-4 2-6 3-4")
         << IntList { 4, 3, 2, 1, 1, 1 } << IntList { 3, 3, 2, 2, 1, 1 } << IntList { 2, 2, 3, 3, 5, 5 } << 6
-        << true;
+        << false;
 
     // "O" and "o" are different elements: their sums may not be swapped.
     const QString cased = QStringLiteral("O o H");
@@ -119,6 +173,63 @@ void TestAnswerCheck::checkAnswer_data()
     QTest::newRow("O-H and free H answered O-H-H")
         << water << QStringLiteral("1-2") << QStringLiteral("1-2 2-3") << IntList { 1, 1, 0 }
         << IntList { 1, 2, 1 } << IntList { 1, 0, 2 } << 2 << false;
+
+    // Isomers: every atom keeps its sum, so all are counted, but the atoms
+    // are joined otherwise.
+    const QString c4h10 = QStringLiteral("C C C C H H H H H H H H H H");
+    const QString butane = QStringLiteral("1-2 2-3 3-4 1-5 1-6 1-7 2-8 2-9 3-10 3-11 4-12 4-13 4-14");
+    QTest::newRow("butane answered as isobutane")
+        << c4h10 << butane << QStringLiteral("1-2 2-3 2-4 1-5 1-6 1-7 2-8 3-9 3-10 3-11 4-12 4-13 4-14")
+        << IntList {} << IntList {} << IntList {} << 14 << false;
+    const QString c3h8o = QStringLiteral("C C C O H H H H H H H H");
+    QTest::newRow("propan-1-ol answered as propan-2-ol")
+        << c3h8o << QStringLiteral("1-2 2-3 3-4 1-5 1-6 1-7 2-8 2-9 3-10 3-11 4-12")
+        << QStringLiteral("1-2 2-3 2-4 1-5 1-6 1-7 2-8 3-9 3-10 3-11 4-12") << IntList {} << IntList {}
+        << IntList {} << 12 << false;
+    const QString c3h6 = QStringLiteral("C C C H H H H H H");
+    QTest::newRow("cyclopropane answered as propene")
+        << c3h6 << QStringLiteral("1-2 2-3 3-1 1-4 1-5 2-6 2-7 3-8 3-9")
+        << QStringLiteral("1=2 2-3 1-4 1-5 2-6 3-7 3-8 3-9") << IntList {} << IntList {} << IntList {} << 9
+        << false;
+    // Every carbon has two carbon and two hydrogen neighbours in both.
+    const QString c6h12 = QStringLiteral("C C C C C C H H H H H H H H H H H H");
+    const QString cyclohexaneH = QStringLiteral("1-7 1-8 2-9 2-10 3-11 3-12 4-13 4-14 5-15 5-16 6-17 6-18");
+    QTest::newRow("cyclohexane answered as two cyclopropanes")
+        << c6h12 << QStringLiteral("1-2 2-3 3-4 4-5 5-6 6-1 ") + cyclohexaneH
+        << QStringLiteral("1-2 2-3 3-1 4-5 5-6 6-4 ") + cyclohexaneH << IntList {} << IntList {} << IntList {}
+        << 18 << false;
+    // Six atoms joined three times each: more joined pairs than not.
+    const QString c6 = QStringLiteral("C C C C C C");
+    const QString trianglePrism = QStringLiteral("1-2 2-3 3-1 4-5 5-6 6-4 1-4 2-5 3-6");
+    QTest::newRow("triangular prism answered as two joined triples")
+        << c6 << trianglePrism << QStringLiteral("1-4 1-5 1-6 2-4 2-5 2-6 3-4 3-5 3-6") << IntList {}
+        << IntList {} << IntList {} << 6 << false;
+    QTest::newRow("triangular prism numbered otherwise")
+        << c6 << trianglePrism << QStringLiteral("1-3 3-5 5-1 2-4 4-6 6-2 1-2 3-4 5-6") << IntList {}
+        << IntList {} << IntList {} << 6 << true;
+    QTest::newRow("propyne answered as allene")
+        << QStringLiteral("C C C H H H H") << QStringLiteral("1#2 2-3 1-4 3-5 3-6 3-7")
+        << QStringLiteral("1=2 2=3 1-4 1-5 3-6 3-7") << IntList { 4, 4, 4, 1, 1, 1, 1 }
+        << IntList { 4, 4, 4, 1, 1, 1, 1 } << IntList {} << 7 << false;
+
+    // The same molecule, told apart from the target only by numbering or by
+    // where the double bonds of a ring alternate.
+    QTest::newRow("ethanol with its atoms numbered otherwise")
+        << c2h6o << ethanol << QStringLiteral("2-1 1-3 3-9 2-4 2-5 2-6 1-7 1-8") << IntList {} << IntList {}
+        << IntList {} << 9 << true;
+    const QString c6h6 = QStringLiteral("C C C C C C H H H H H H");
+    const QString benzeneH = QStringLiteral(" 1-7 2-8 3-9 4-10 5-11 6-12");
+    QTest::newRow("benzene with the other alternation")
+        << c6h6 << QStringLiteral("1=2 2-3 3=4 4-5 5=6 6-1") + benzeneH
+        << QStringLiteral("1-2 2=3 3-4 4=5 5-6 6=1") + benzeneH << IntList {} << IntList {} << IntList {}
+        << 12 << true;
+    // Carbons 5 and 10 are shared by both rings.
+    const QString c10h8 = QStringLiteral("C C C C C C C C C C H H H H H H H H");
+    const QString naphthaleneH = QStringLiteral(" 1-11 2-12 3-13 4-14 6-15 7-16 8-17 9-18");
+    QTest::newRow("naphthalene in another Kekule structure")
+        << c10h8 << QStringLiteral("1=2 2-3 3=4 4-5 5=10 10-1 5-6 6=7 7-8 8=9 9-10") + naphthaleneH
+        << QStringLiteral("1-2 2=3 3-4 4=5 5-10 10=1 5-6 6=7 7-8 8=9 9-10") + naphthaleneH << IntList {}
+        << IntList {} << IntList {} << 18 << true;
 }
 
 void TestAnswerCheck::checkAnswer()
@@ -144,6 +255,87 @@ void TestAnswerCheck::checkAnswer()
         QCOMPARE(firstEntries(r.matchedBy, n), matchedBy);
     QCOMPARE(int(r.MatchCount), matchCount);
     QCOMPARE(r.passed, passed);
+}
+
+void TestAnswerCheck::sampleLibraryPassesShuffled()
+{
+    const auto records = sampleLibrary();
+    QVERIFY(!records.empty());
+    QRandomGenerator random(20240611);
+    for (const auto& record : records) {
+        // Atoms of one element trade places; the symbols stay where they are.
+        std::vector<int> place(record.count + 1, 0);
+        std::map<QString, std::vector<int>> bySymbol;
+        for (int i = 1; i <= record.count; ++i)
+            bySymbol[record.symbols[i]].push_back(i);
+        for (auto& [symbol, atoms] : bySymbol) {
+            std::vector<int> shuffled = atoms;
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            for (size_t k = 0; k < atoms.size(); ++k)
+                place[atoms[k]] = shuffled[k];
+        }
+        const auto ws = loadedWith(record, record.bonds, place);
+        const grading::CheckResult r = grading::checkAnswer(*ws);
+        QVERIFY2(r.passed, qPrintable(record.name));
+        QVERIFY2(isPairing(*ws, r.partner), qPrintable(record.name));
+    }
+}
+
+void TestAnswerCheck::sampleLibraryIsomersFail()
+{
+    // Two records with the same atoms are different molecules: one built on
+    // the other's atoms (k-th atom of an element on k-th) must fail.
+    const auto records = sampleLibrary();
+    int pairs = 0;
+    for (const auto& a : records) {
+        for (const auto& b : records) {
+            if (&a == &b || a.count != b.count)
+                continue;
+            std::map<QString, std::vector<int>> atomsOfA;
+            std::map<QString, std::vector<int>> atomsOfB;
+            for (int i = 1; i <= a.count; ++i) {
+                atomsOfA[a.symbols[i]].push_back(i);
+                atomsOfB[b.symbols[i]].push_back(i);
+            }
+            if (atomsOfA.size() != atomsOfB.size()
+                || !std::equal(
+                    atomsOfA.begin(), atomsOfA.end(), atomsOfB.begin(), [](const auto& x, const auto& y) {
+                        return x.first == y.first && x.second.size() == y.second.size();
+                    }))
+                continue;
+            std::vector<int> place(a.count + 1, 0);
+            for (const auto& [symbol, atoms] : atomsOfA)
+                for (size_t k = 0; k < atoms.size(); ++k)
+                    place[atoms[k]] = atomsOfB[symbol][k];
+            const auto ws = loadedWith(a, b.bonds, place);
+            const grading::CheckResult r = grading::checkAnswer(*ws);
+            QVERIFY2(!r.passed, qPrintable(a.name + QStringLiteral(" / ") + b.name));
+            ++pairs;
+        }
+    }
+    // At least "Этанол" and "Диметиловый эфир", each way round.
+    QVERIFY(pairs >= 2);
+}
+
+void TestAnswerCheck::searchBoundNeverPasses()
+{
+    // Benzene's carbons stay alike after refinement, so the search decides.
+    const QString benzeneH = QStringLiteral(" 1-7 2-8 3-9 4-10 5-11 6-12");
+    const auto ws = fixture::molecule(QStringLiteral("C C C C C C H H H H H H"),
+        QStringLiteral("1=2 2-3 3=4 4-5 5=6 6-1") + benzeneH,
+        QStringLiteral("1-2 2=3 3-4 4=5 5-6 6=1") + benzeneH);
+
+    const grading::StructureMatch full
+        = grading::matchStructure(ws->AtomCount, ws->AtomSymbol, ws->TargetBonds, ws->Bonds);
+    QVERIFY(full.found);
+    QVERIFY(!full.cutShort);
+    QVERIFY(full.searchSteps > 1);
+
+    const grading::StructureMatch bounded
+        = grading::matchStructure(ws->AtomCount, ws->AtomSymbol, ws->TargetBonds, ws->Bonds, 1);
+    QVERIFY(!bounded.found);
+    QVERIFY(bounded.cutShort);
+    QCOMPARE(bounded.partner, (std::array<int16_t, MaxAtoms + 1> {}));
 }
 
 void TestAnswerCheck::verdictTexts()

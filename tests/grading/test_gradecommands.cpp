@@ -1,8 +1,11 @@
 #include "grading/form5.h"
 #include "grading/gradecommands.h"
+#include "library/frmselmol.h"
 #include "moleculefixture.h"
 #include "support/fakeservices.h"
+#include "support/programfixture.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QSvgWidget>
 #include <QTest>
@@ -18,6 +21,8 @@ private slots:
     void gradeShowsOnePicture();
     void nothingBeforeFirstCheck();
     void nextDisplayShowsOnlyNewPicture();
+    void studentBuildsLoadedMolecule_data();
+    void studentBuildsLoadedMolecule();
 };
 
 namespace {
@@ -214,6 +219,62 @@ void TestGradeCommands::nextDisplayShowsOnlyNewPicture()
     QCOMPARE(services.modalShown.size(), 2);
     QCOMPARE(int(Score), 0);
     QCOMPARE(int(run.GradeTotal), 7);
+}
+
+void TestGradeCommands::studentBuildsLoadedMolecule_data()
+{
+    QTest::addColumn<QString>("bonds");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("score");
+
+    // "Этанол" is loaded as C C O and six H: H 4..6 on carbon 1, 7 and 8 on
+    // carbon 2, 9 on the oxygen.
+    QTest::newRow("ethanol") << QStringLiteral("1-2 2-3 1-4 1-5 1-6 2-7 2-8 3-9")
+                             << QStringLiteral("Молдец! Ты выполнил задание. Я прибавляю тебе балл.") << 1;
+    QTest::newRow("dimethyl ether") << QStringLiteral("1-3 2-3 1-4 1-5 1-6 2-7 2-8 2-9")
+                                    << QStringLiteral("Извини, но ты потерял балл") << -1;
+}
+
+void TestGradeCommands::studentBuildsLoadedMolecule()
+{
+    QFETCH(QString, bonds);
+    QFETCH(QString, text);
+    QFETCH(int, score);
+
+    ProgramFixture fx(ProgramFixture::Role::Student);
+    Form1& f = fx.form();
+    fx.services.fileAnswers = { QStringLiteral(MOL_EXAMPLES_DIR "/school.mol") };
+    fx.services.modalActions.push_back([](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QVERIFY(chooser);
+        const auto found = chooser->List1->findItems(QStringLiteral("Этанол"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        chooser->List1->setCurrentItem(found.front());
+        chooser->Command1->click();
+    });
+    f.Command23->click();
+    MoleculeWorkspace& ws = fx.ws();
+    QStringList symbols;
+    for (int i = 1; i <= ws.AtomCount; ++i)
+        symbols << ws.AtomSymbol[i];
+    QCOMPARE(symbols.join(QLatin1Char(' ')), QStringLiteral("C C O H H H H H H"));
+
+    // Each bond as a student makes it: "добавить связь(1)" on one atom, then
+    // a left click on the other.
+    for (const QString& bond : bonds.split(QLatin1Char(' '))) {
+        const int a = bond.section(QLatin1Char('-'), 0, 0).toInt();
+        const int b = bond.section(QLatin1Char('-'), 1, 1).toInt();
+        fx.services.popupChoices.push_back(QStringLiteral("mnu12"));
+        f.Picture1_MouseDown(2, 0, ws.AtomX[a], ws.AtomY[a]);
+        f.Picture1_MouseDown(1, 0, ws.AtomX[b], ws.AtomY[b]);
+    }
+    const auto expected = fixture::molecule(QStringLiteral("C C O H H H H H H"), QString(), bonds);
+    QCOMPARE(ws.Bonds, expected->Bonds);
+
+    QVERIFY(f.Command1->isEnabled());
+    f.Command1->click();
+    QCOMPARE(fx.services.messages, QStringList { text });
+    QCOMPARE(int(f.Score), score);
 }
 
 QTEST_MAIN(TestGradeCommands)
