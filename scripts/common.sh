@@ -8,7 +8,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # otherwise through sudo, otherwise stops naming them.
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets, Svg), CMake и компилятор C++20." >&2
+        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets, Svg), заголовки Boost.Graph, CMake и компилятор C++20." >&2
         return 0
     fi
     local missing=()
@@ -32,7 +32,7 @@ ensure_packages() {
     fi
 }
 
-RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core)
+RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file)
 
 # configure_and_build PRESET [TARGET...]

@@ -5,7 +5,7 @@ set -u
 source "$(dirname "$0")/common.sh"
 
 seconds="${1:-60}"
-ensure_packages cmake make clang-14 libclang-rt-14-dev qt6-base-dev
+ensure_packages cmake make clang-14 libclang-rt-14-dev qt6-base-dev libboost-graph-dev
 configure_and_build fuzz fuzz-library
 
 corpus="$ROOT/build/fuzz/corpus"
