@@ -214,6 +214,7 @@ void Editor::endPendingBond() { BondPending = 0; }
 void Editor::forgetMolecule()
 {
     endPendingBond();
+    DragAtom = 0;
     MarkX = 0;
     MarkY = 0;
 }
@@ -258,6 +259,12 @@ void Editor::mnu14_Click()
         return;
     removeAtomSlot(PickedAtom);
 
+    // The menu may have taken the release of a drag's button: the drag
+    // follows its atom, or ends with it, and never carries another atom.
+    if (DragAtom == PickedAtom)
+        DragAtom = 0;
+    else if (DragAtom > PickedAtom)
+        DragAtom = int16_t(DragAtom - 1);
     if (BondPending == 1) {
         // A pending bond follows its first atom, or ends with it.
         if (FirstAtom == PickedAtom)

@@ -66,8 +66,9 @@ public:
     // an atom of another molecule.
     void endPendingBond();
     // The atoms are gone (cleared, replaced by a load or emptied by a
-    // cancelled choice): the pending bond ends and the highlight is forgotten,
-    // so that the next bond start paints nothing where an old atom stood.
+    // cancelled choice): the pending bond and any drag end and the highlight
+    // is forgotten, so that neither the next bond start nor the next move
+    // reaches a place or a number an old atom had.
     void forgetMolecule();
 
     // The atom picker while it exists: null before its first use and after

@@ -33,6 +33,8 @@ private slots:
     void releaseOfAnyButtonEndsDrag();
     void dragFarBeyondCanvas_data();
     void dragFarBeyondCanvas();
+    void dragFollowsItsAtomOrEnds_data();
+    void dragFollowsItsAtomOrEnds();
     void studentDrags();
     void deleteAtom_data();
     void deleteAtom();
@@ -234,6 +236,52 @@ void TestAtoms::dragFarBeyondCanvas()
     fx.move(4000, 5000);
     QCOMPARE(fx.pixel(3000, 3500), EditorFixture::colour(palette::DoubleInner));
     QCOMPARE(fx.pixel(5000, 3500), Blue);
+}
+
+void TestAtoms::dragFollowsItsAtomOrEnds_data()
+{
+    // Three atoms at (1000, 1000), (3000, 1000), (5000, 1000). The left button
+    // stays down on the dragged atom while the menu or the clear button works.
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<QString>("meanwhile"); // "delete N" or "clear"
+    QTest::addColumn<float>("movedFromX");  // the atom the pointer then carries, 0 for none
+    QTest::newRow("the dragged atom deleted, another takes its number") << 2 << "delete 2" << 0.0f;
+    QTest::newRow("the last atom dragged and deleted") << 3 << "delete 3" << 0.0f;
+    QTest::newRow("an atom before it deleted") << 3 << "delete 1" << 5000.0f;
+    QTest::newRow("an atom after it deleted") << 1 << "delete 3" << 1000.0f;
+    QTest::newRow("cleared, then a new atom 1 added") << 1 << "clear" << 0.0f;
+}
+
+void TestAtoms::dragFollowsItsAtomOrEnds()
+{
+    QFETCH(int, dragged);
+    QFETCH(QString, meanwhile);
+    QFETCH(float, movedFromX);
+    EditorFixture fx;
+    fx.pick(QStringLiteral("C"));
+    fx.addAtoms({{1000, 1000}, {3000, 1000}, {5000, 1000}});
+    fx.leftPress(1000.0f + 2000.0f * float(dragged - 1), 1000);
+    QCOMPARE(fx.ed().DragAtom, int16_t(dragged));
+
+    if (meanwhile == QLatin1String("clear")) {
+        fx.form().Command20->click();
+        QVERIFY(fx.addAtom(1000, 1000));
+    } else {
+        const int victim = meanwhile.section(QLatin1Char(' '), 1).toInt();
+        fx.rightPress(1000.0f + 2000.0f * float(victim - 1), 1000, QStringLiteral("mnu14"));
+        QCOMPARE(int(fx.ws().AtomCount), 2);
+    }
+    QList<float> before;
+    for (int i = 1; i <= fx.ws().AtomCount; ++i)
+        before << fx.ws().AtomX[i];
+
+    fx.move(3000, 4000);
+    for (int i = 1; i <= fx.ws().AtomCount; ++i) {
+        const bool carried = before[i - 1] == movedFromX;
+        QCOMPARE(fx.ws().AtomX[i], carried ? 3000.0f : before[i - 1]);
+        QCOMPARE(fx.ws().AtomY[i], carried ? 4000.0f : 1000.0f);
+    }
+    QCOMPARE(fx.ed().DragAtom != 0, movedFromX != 0.0f);
 }
 
 void TestAtoms::studentDrags()
