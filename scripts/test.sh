@@ -20,6 +20,38 @@ table="$ROOT/build/cp1251-table"
     cmake --build "$table" -j "$JOBS" --target library-tests &&
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$table" -R '^library-' -j "$JOBS" --output-on-failure || status=1
 
+# File permissions do not keep the superuser out, so the tests that make a
+# save fail through them skip when run as root, as in CI. Run that test
+# program again as an unprivileged user, from a folder that user owns, and
+# require that nothing skips.
+if [ "$(id -u)" -eq 0 ]; then
+    echo "== Permission tests as an unprivileged user"
+    if id nobody >/dev/null 2>&1; then
+        scratch="$(mktemp -d)"
+        cp "$ROOT/build/default/tests/library/test-library-libraryfile" "$scratch/"
+        chmod 0755 "$scratch/test-library-libraryfile"
+        chown -R nobody "$scratch"
+        if command -v setpriv >/dev/null 2>&1; then
+            as_nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+        else
+            as_nobody=(runuser -u nobody --)
+        fi
+        if (cd "$scratch" && timeout 300 "${as_nobody[@]}" env HOME="$scratch" TMPDIR="$scratch" \
+            XDG_RUNTIME_DIR="$scratch" QT_QPA_PLATFORM=offscreen ./test-library-libraryfile) >"$scratch/log" 2>&1 \
+            && grep -q "^Totals: .*, 0 failed, 0 skipped," "$scratch/log"; then
+            grep "^Totals:" "$scratch/log"
+        else
+            cat "$scratch/log" >&2
+            echo "The permission tests did not all run and pass as an unprivileged user." >&2
+            status=1
+        fi
+        rm -rf "$scratch"
+    else
+        echo "No user 'nobody': the permission tests ran only as root, where they skip." >&2
+        status=1
+    fi
+fi
+
 echo "== Tests on a real X server (Xvfb, xcb)"
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ctest --preset default || status=1
 
