@@ -78,8 +78,8 @@ void Editor::rightPress(float x, float y)
 
     MenuX = x;
     MenuY = y;
-    const QPoint at(numeric::roundToInt32(double(x) / ImageSurface::TwipsPerPixel),
-                    numeric::roundToInt32(double(y) / ImageSurface::TwipsPerPixel));
+    const QPoint at(numeric::roundToInt32(double(x) / TwipsPerPixel),
+                    numeric::roundToInt32(double(y) / TwipsPerPixel));
     m_host.services.popupMenu(m_host.mnu1, m_host.canvas, at);
 }
 

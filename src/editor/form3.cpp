@@ -37,7 +37,7 @@ QFrame* makeShape(QWidget* parent, int n, int x, int y, int w, int h)
     shape->setFrameShape(QFrame::Box);
     shape->setFrameShadow(QFrame::Plain);
     shape->setLineWidth(1);
-    shape->setGeometry(twips(x), twips(y), twips(w), twips(h));
+    shape->setGeometry(rectFromTwips(x, y, w, h));
     // Only the outline: the buttons take the clicks.
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);
     return shape;
@@ -57,8 +57,8 @@ Form3::Form3(MoleculeWorkspace& workspace, WindowServices& services, QWidget* ow
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 224, 192));
     setPalette(pal);
-    move(twips(5565), twips(5505));
-    resize(twips(5070), twips(2940));
+    move(pixelsFromTwips(5565), pixelsFromTwips(5505));
+    resize(pixelsFromTwips(5070), pixelsFromTwips(2940));
 
     // The grid first, so that it lies beneath the buttons.
     for (int k = 1; k <= 8; ++k)
@@ -71,7 +71,7 @@ Form3::Form3(MoleculeWorkspace& workspace, WindowServices& services, QWidget* ow
         const Element& e = Elements[n - 1];
         auto* b = new QPushButton(QLatin1String(e.symbol), this);
         b->setObjectName(QStringLiteral("Command%1").arg(n));
-        b->setGeometry(twips(240 + 600 * (e.column - 1)), twips(480 + 600 * (e.row - 1)), twips(375), twips(375));
+        b->setGeometry(rectFromTwips(240 + 600 * (e.column - 1), 480 + 600 * (e.row - 1), 375, 375));
         b->setStyleSheet(style);
         b->setAccessibleName(QLatin1String(e.symbol));
         connect(b, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
@@ -79,7 +79,7 @@ Form3::Form3(MoleculeWorkspace& workspace, WindowServices& services, QWidget* ow
     }
     Command19 = new QPushButton(QStringLiteral("Закрыть"), this);
     Command19->setObjectName(QStringLiteral("Command19"));
-    Command19->setGeometry(twips(1680), twips(2400), twips(1935), twips(375));
+    Command19->setGeometry(rectFromTwips(1680, 2400, 1935, 375));
     Command19->setStyleSheet(style);
     connect(Command19, &QPushButton::clicked, this, &Form3::Command19_Click);
 

@@ -15,7 +15,7 @@ QSvgWidget* makeImage(QWidget* parent, const char* name, const QString& picture,
 {
     auto* image = new QSvgWidget(picture, parent);
     image->setObjectName(QLatin1String(name));
-    image->setGeometry(twips(120), twips(120), twips(widthTwips), twips(heightTwips));
+    image->setGeometry(rectFromTwips(120, 120, widthTwips, heightTwips));
     image->setAccessibleName(accessibleName);
     image->hide();
     return image;
@@ -30,8 +30,8 @@ Form5::Form5(RunWide& run, WindowServices& services, QWidget* owner)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Form5"));
-    move(twips(6855), twips(3645));
-    setFixedSize(twips(3030), twips(4605));
+    move(pixelsFromTwips(6855), pixelsFromTwips(3645));
+    setFixedSize(pixelsFromTwips(3030), pixelsFromTwips(4605));
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 255, 192));
@@ -50,7 +50,7 @@ Form5::Form5(RunWide& run, WindowServices& services, QWidget* owner)
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(840), twips(4080), twips(1455), twips(375));
+    Command1->setGeometry(rectFromTwips(840, 4080, 1455, 375));
     // A style sheet, not the palette: most styles ignore a button's palette colour.
     Command1->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(255, 192, 128); color: black;"
                                            " border: 2px outset rgb(255, 192, 128); }"

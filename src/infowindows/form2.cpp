@@ -43,8 +43,7 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& text, QRect t
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(align | Qt::AlignTop);
-    label->setGeometry(
-        twips(twipRect.x()), twips(twipRect.y()), twips(twipRect.width()), twips(twipRect.height()));
+    label->setGeometry(rectFromTwips(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
     label->setFont(font);
     label->setAutoFillBackground(true);
     setTextColour(label, colour);
@@ -62,8 +61,8 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowIcon(programIcon(IconName::Tiger));
-    move(twips(4185), twips(3600));
-    resize(twips(7545), twips(6165));
+    move(pixelsFromTwips(4185), pixelsFromTwips(3600));
+    resize(pixelsFromTwips(7545), pixelsFromTwips(6165));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Background);
     setPalette(pal);
@@ -72,14 +71,14 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
     // The frame lies beneath the lines it surrounds.
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(twips(1080), twips(3360), twips(6255), twips(2055));
+    Shape1->setGeometry(rectFromTwips(1080, 3360, 6255, 2055));
     Shape1->setStyleSheet(
         QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(0, 128, 0); background: transparent; }"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Picture1 = new PortraitBox(QStringLiteral(":/about/portrait.svg"), this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twips(240), twips(120), twips(1575), twips(2175));
+    Picture1->setGeometry(rectFromTwips(240, 120, 1575, 2175));
 
     Label1 = makeLabel<QLabel>(this, "Label1",
         QStringLiteral("«Собери молекулу»\nверсия ") + QString::fromUtf8(MOL_VERSION),
@@ -110,7 +109,7 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
 
     Command1 = new QPushButton(QStringLiteral("Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(3720), twips(5520), twips(1215), twips(495));
+    Command1->setGeometry(rectFromTwips(3720, 5520, 1215, 495));
     // Drawn in its own colour rather than the system's button face.
     Command1->setStyleSheet(QStringLiteral("QPushButton#Command1 { background-color: rgb(128, 255, 128); "
                                            "border: 2px outset rgb(128, 255, 128); }"

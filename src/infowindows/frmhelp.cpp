@@ -56,19 +56,19 @@ FrmHelp::FrmHelp(WindowServices& services, QWidget* owner)
 {
     setObjectName(QStringLiteral("FrmHelp"));
     setWindowTitle(QStringLiteral("Help"));
-    setFixedSize(twips(10245), twips(4590));
+    setFixedSize(pixelsFromTwips(10245), pixelsFromTwips(4590));
 
     // Created first, so the button leads the focus order and holds the focus
     // when the window opens: Enter or the space bar closes it at once.
     Command1 = new QPushButton(QStringLiteral("Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(4320), twips(4080), twips(1935), twips(375));
+    Command1->setGeometry(rectFromTwips(4320, 4080, 1935, 375));
     Command1->setAutoDefault(true);
     connect(Command1, &QPushButton::clicked, this, &FrmHelp::Command1_Click);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twips(120), twips(120), twips(9975), twips(3855));
+    Text1->setGeometry(rectFromTwips(120, 120, 9975, 3855));
     Text1->setFont(tahomaFont(9.75));
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

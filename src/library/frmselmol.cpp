@@ -15,12 +15,12 @@ frmSelMol::frmSelMol(MoleculeWorkspace& workspace, WindowServices& services, QWi
     setObjectName(QStringLiteral("frmSelMol"));
     setWindowTitle(QStringLiteral("Выбирите молекулу"));
     setWindowIcon(programIcon(IconName::PaperSheet));
-    move(twips(6900), twips(4755));
-    setFixedSize(twips(4680), twips(2970));
+    move(pixelsFromTwips(6900), pixelsFromTwips(4755));
+    setFixedSize(pixelsFromTwips(4680), pixelsFromTwips(2970));
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(twips(120), twips(120), twips(4455), twips(1860));
+    List1->setGeometry(rectFromTwips(120, 120, 4455, 1860));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
     QFont listFont(QStringLiteral("MS Sans Serif"));
@@ -30,10 +30,10 @@ frmSelMol::frmSelMol(MoleculeWorkspace& workspace, WindowServices& services, QWi
 
     Command1 = new QPushButton(QStringLiteral("Принять"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(120), twips(2160), twips(2175), twips(735));
+    Command1->setGeometry(rectFromTwips(120, 2160, 2175, 735));
     Command2 = new QPushButton(QStringLiteral("Отказаться"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twips(2400), twips(2160), twips(2175), twips(735));
+    Command2->setGeometry(rectFromTwips(2400, 2160, 2175, 735));
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
 

@@ -29,7 +29,7 @@ int buttonsCode(Qt::MouseButtons buttons)
     return code;
 }
 
-float toTwips(qreal logical) { return static_cast<float>(logical * ImageSurface::TwipsPerPixel); }
+float toTwips(qreal logical) { return static_cast<float>(logical * TwipsPerPixel); }
 
 } // namespace
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double Twips = TwipsPerPixel;
 // The canvas's place in the client area; the resize rule keeps these margins.
 constexpr int CanvasLeft = 120;
 constexpr int CanvasTop = 960;
@@ -37,7 +36,7 @@ QFrame* makeFrame(QWidget* parent, const char* name, int x, int y, int w, int h)
     frame->setObjectName(QLatin1String(name));
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
-    frame->setGeometry(twips(x), twips(y), twips(w), twips(h));
+    frame->setGeometry(rectFromTwips(x, y, w, h));
     return frame;
 }
 
@@ -66,7 +65,7 @@ Form1::Form1(ProgramState& state, WindowServices& services, QWidget* parent)
     Frame3 = makeFrame(client, "Frame3", 4200, -120, 3615, 855);
     Label1 = new QLabel(Frame3);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(240), twips(240), twips(3135), twips(495));
+    Label1->setGeometry(rectFromTwips(240, 240, 3135, 495));
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSizeF(12);
     labelFont.setBold(true);
@@ -81,11 +80,11 @@ Form1::Form1(ProgramState& state, WindowServices& services, QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setFrameShadow(QFrame::Plain);
-    Frame1->setGeometry(0, 0, twips(15255), 1);
+    Frame1->setGeometry(0, 0, pixelsFromTwips(15255), 1);
 
     Picture1 = new CanvasWidget(client);
-    Picture1->move(twips(CanvasLeft), twips(CanvasTop));
-    Picture1->setCanvasSize(QSize(twips(8775), twips(7335)));
+    Picture1->move(pixelsFromTwips(CanvasLeft), pixelsFromTwips(CanvasTop));
+    Picture1->setCanvasSize(QSize(pixelsFromTwips(8775), pixelsFromTwips(7335)));
 
     const QColor toolbarBlue(192, 192, 255);
     for (QPushButton* b : {Command21, Command20, Command23, Command19, Command24})
@@ -116,8 +115,8 @@ Form1::Form1(ProgramState& state, WindowServices& services, QWidget* parent)
     connect(Picture1, &CanvasWidget::mouseMove, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &CanvasWidget::mouseUp, this, &Form1::Picture1_MouseUp);
 
-    move(twips(4035), twips(1710));
-    resize(twips(9030), twips(8475));
+    move(pixelsFromTwips(4035), pixelsFromTwips(1710));
+    resize(pixelsFromTwips(9030), pixelsFromTwips(8475));
 }
 
 Form1::~Form1() = default;
@@ -127,7 +126,7 @@ QPushButton* Form1::makePictureButton(QWidget* parent, const char* name, int x, 
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(twips(x), twips(y), twips(495), twips(495));
+    button->setGeometry(rectFromTwips(x, y, 495, 495));
     button->setIconSize(QSize(25, 25));
     button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(toolTip);
@@ -165,9 +164,9 @@ void Form1::createMenus()
     mnu14 = item("mnu14", QStringLiteral("удалить атом"));
 }
 
-double Form1::outerWidthTwips() const { return width() * Twips; }
-double Form1::outerHeightTwips() const { return height() * Twips; }
-double Form1::innerWidthTwips() const { return width() * Twips; }
+double Form1::outerWidthTwips() const { return width() * TwipsPerPixel; }
+double Form1::outerHeightTwips() const { return height() * TwipsPerPixel; }
+double Form1::innerWidthTwips() const { return width() * TwipsPerPixel; }
 
 double Form1::innerHeightTwips() const
 {
@@ -175,7 +174,7 @@ double Form1::innerHeightTwips() const
     const int barHeight = (bar && !bar->isNativeMenuBar() && !bar->isHidden())
                               ? (bar->height() > 1 ? bar->height() : bar->sizeHint().height())
                               : 0;
-    return (height() - barHeight) * Twips;
+    return (height() - barHeight) * TwipsPerPixel;
 }
 
 void Form1::Form_Load()
@@ -214,11 +213,12 @@ void Form1::Form_Resize()
     const double h = outerHeightTwips();
     const double w = outerWidthTwips();
     if (h >= double(InitialHeight) - 1.0 && w >= double(InitialWidth) - 1.0) {
-        const double left = Picture1->x() * Twips;
-        const double top = Picture1->y() * Twips;
+        const double left = Picture1->x() * TwipsPerPixel;
+        const double top = Picture1->y() * TwipsPerPixel;
         const double canvasWidth = innerWidthTwips() - 2.0 * left;
         const double canvasHeight = innerHeightTwips() - top - left;
-        Picture1->setCanvasSize(QSize(qMax(1, int(canvasWidth / Twips)), qMax(1, int(canvasHeight / Twips))));
+        Picture1->setCanvasSize(QSize(qMax(1, int(canvasWidth / TwipsPerPixel)),
+                                      qMax(1, int(canvasHeight / TwipsPerPixel))));
     } else {
         m_services.message(QStringLiteral("Ай!!!"));
     }

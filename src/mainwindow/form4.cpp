@@ -16,27 +16,27 @@ Form4::Form4(RunWide& run, WindowServices& services, QWidget* owner)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("А вы кто?"));
     setWindowIcon(programIcon(IconName::Tiger));
-    move(twips(5550), twips(6090));
-    setFixedSize(twips(4350), twips(2475));
+    move(pixelsFromTwips(5550), pixelsFromTwips(6090));
+    setFixedSize(pixelsFromTwips(4350), pixelsFromTwips(2475));
 
     Frame1 = new QGroupBox(QStringLiteral("Вы кто?"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips(120), twips(120), twips(4095), twips(1455));
+    Frame1->setGeometry(rectFromTwips(120, 120, 4095, 1455));
 
     QFont optionFont(QStringLiteral("MS Sans Serif"));
     optionFont.setPointSizeF(13.5);
     Option1 = new QRadioButton(QStringLiteral("Ученик"), Frame1);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(twips(120), twips(360), twips(3855), twips(375));
+    Option1->setGeometry(rectFromTwips(120, 360, 3855, 375));
     Option1->setFont(optionFont);
     Option2 = new QRadioButton(QStringLiteral("Учитель"), Frame1);
     Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(twips(120), twips(840), twips(3855), twips(375));
+    Option2->setGeometry(rectFromTwips(120, 840, 3855, 375));
     Option2->setFont(optionFont);
 
     Command1 = new QPushButton(QStringLiteral("Принять"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(1200), twips(1800), twips(2055), twips(495));
+    Command1->setGeometry(rectFromTwips(1200, 1800, 2055, 495));
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "windowservices/windowservices.h"
+#include "workspace/twips.h"
 
 // Base of the program's small windows. Its own buttons hide it; its close box
 // also ends the modal show, but the owner then discards the window, so its
@@ -41,6 +42,3 @@ void showModalKeeping(WindowServices& services, QPointer<Window>& window)
     discardIfClosed(window);
 }
 
-// Places and sizes of the program's windows are given in twips.
-inline constexpr int TwipsPerPixel = 15;
-inline int twips(int t) { return t / TwipsPerPixel; }

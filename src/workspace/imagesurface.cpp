@@ -42,7 +42,7 @@ constexpr int BandRows = 32;
 
 double toPixels(double twips)
 {
-    return twips / ImageSurface::TwipsPerPixel;
+    return twips / TwipsPerPixel;
 }
 
 QPointF toPixels(double x, double y)

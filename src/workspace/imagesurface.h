@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/drawingsurface.h"
+#include "workspace/twips.h"
 
 #include <QFont>
 #include <QImage>
@@ -36,7 +37,6 @@ class QPainter;
 // clicks.
 class ImageSurface final : public DrawingSurface {
 public:
-    static constexpr double TwipsPerPixel = 15.0;
 
     explicit ImageSurface(QSize logicalSize = QSize(1, 1), qreal devicePixelRatio = 1.0);
     ~ImageSurface() override;

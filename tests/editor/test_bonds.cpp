@@ -571,13 +571,13 @@ void TestBonds::noHighlightLeftWhereAnAtomWas()
     QCOMPARE(fx.circleColourAt(3000, 1000), White);
     QCOMPARE(fx.circleColour(1), Red);
     const QImage picture = fx.image();
-    const double reach = fx.radius() + 4 * ImageSurface::TwipsPerPixel;
+    const double reach = fx.radius() + 4 * TwipsPerPixel;
     int stray = 0;
     for (int py = 0; py < picture.height(); ++py) {
         for (int px = 0; px < picture.width(); ++px) {
             if ((picture.pixel(px, py) & RGB_MASK) != Green && (picture.pixel(px, py) & RGB_MASK) != Red)
                 continue;
-            const double x = (px + 0.5) * ImageSurface::TwipsPerPixel, y = (py + 0.5) * ImageSurface::TwipsPerPixel;
+            const double x = (px + 0.5) * TwipsPerPixel, y = (py + 0.5) * TwipsPerPixel;
             bool onAtom = false;
             for (int i = 1; i <= fx.ws().AtomCount; ++i)
                 onAtom = onAtom || std::hypot(x - fx.ws().AtomX[i], y - fx.ws().AtomY[i]) <= reach;

@@ -65,9 +65,9 @@ const QRgb White = 0xffffffff;
 int ringPixelsBelow(const ImageSurface& surface, double cx, double cy)
 {
     const QImage& image = surface.image();
-    const int x = int(cx / ImageSurface::TwipsPerPixel);
+    const int x = int(cx / TwipsPerPixel);
     int count = 0;
-    for (int y = int(cy / ImageSurface::TwipsPerPixel); y < image.height(); ++y)
+    for (int y = int(cy / TwipsPerPixel); y < image.height(); ++y)
         count += image.pixel(x, y) == colour(palette::AtomCircle) ? 1 : 0;
     return count;
 }
@@ -77,7 +77,7 @@ int ringPixelsBelow(const ImageSurface& surface, double cx, double cy)
 QList<QPair<QRgb, int>> runsDown(const ImageSurface& surface, double x, double y1, double y2)
 {
     const QImage& image = surface.image();
-    const double scale = image.devicePixelRatio() / ImageSurface::TwipsPerPixel;
+    const double scale = image.devicePixelRatio() / TwipsPerPixel;
     QList<QPair<QRgb, int>> runs;
     for (int y = int(y1 * scale); y < int(y2 * scale); ++y) {
         const QRgb p = image.pixel(int(x * scale), y);
