@@ -211,6 +211,14 @@ void TestAnswerCheck::checkAnswer_data()
         << QStringLiteral("C C C H H H H") << QStringLiteral("1#2 2-3 1-4 3-5 3-6 3-7")
         << QStringLiteral("1=2 2=3 1-4 1-5 3-6 3-7") << IntList { 4, 4, 4, 1, 1, 1, 1 }
         << IntList { 4, 4, 4, 1, 1, 1, 1 } << IntList {} << 7 << false;
+    QTest::newRow("nitrogen solved") << QStringLiteral("N N") << QStringLiteral("1#2") << QStringLiteral("2#1")
+                                     << IntList { 3, 3 } << IntList { 3, 3 } << IntList {} << 2 << true;
+    QTest::newRow("nitrogen answered N=N")
+        << QStringLiteral("N N") << QStringLiteral("1#2") << QStringLiteral("1=2") << IntList { 3, 3 }
+        << IntList { 2, 2 } << IntList {} << 0 << false;
+    QTest::newRow("hydrogen cyanide answered H-C=N")
+        << QStringLiteral("H C N") << QStringLiteral("1-2 2#3") << QStringLiteral("1-2 2=3")
+        << IntList { 1, 4, 3 } << IntList { 1, 3, 2 } << IntList {} << 1 << false;
 
     // The same molecule, told apart from the target only by numbering or by
     // where the double bonds of a ring alternate.
