@@ -84,8 +84,8 @@ void Mol::LoadMolecule()
     if (ws.ChoiceCancelled != 0) {
         ws.ChoiceCancelled = 0;
         // The molecule is gone, so is its picture and any half-made bond.
-        if (m_host.endPendingBond)
-            m_host.endPendingBond();
+        if (m_host.forgetMolecule)
+            m_host.forgetMolecule();
         m_host.renderer.surface().clear();
         return;
     }
@@ -107,8 +107,8 @@ void Mol::LoadMolecule()
         for (int k = 1; k <= record->count; ++k)
             ws.TargetBonds[j][k] = record->bonds[j][k];
     }
-    if (m_host.endPendingBond)
-        m_host.endPendingBond();
+    if (m_host.forgetMolecule)
+        m_host.forgetMolecule();
     LayoutAtoms();
 }
 

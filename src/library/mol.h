@@ -22,7 +22,7 @@ public:
         CommonDialog& dialog;     // the main window's file dialog control
         CanvasRenderer& renderer; // draws on the main window's canvas
         QWidget* owner;           // the main window
-        std::function<void()> endPendingBond; // a new molecule ends a half-made bond and the highlight
+        std::function<void()> forgetMolecule; // a new molecule, or none: the editor forgets the old one
     };
 
     explicit Mol(Host host);

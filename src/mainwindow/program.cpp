@@ -36,13 +36,13 @@ Program::Program(ProgramState& state, WindowServices& services)
     f.CommonDialog1.setStartDir(sampleLibraryDir());
 
     // Libraries: saving and loading.
-    // A new molecule, or none after a cancelled choice, ends a half-made bond
-    // and forgets the highlighted atom.
-    auto endPendingBond = [this] {
+    // A new molecule, or none after a cancelled choice: a half-made bond, a
+    // drag and the highlighted atom belonged to the old one.
+    auto forgetMolecule = [this] {
         if (m_parts->editor)
             m_parts->editor->forgetMolecule();
     };
-    m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, endPendingBond});
+    m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, forgetMolecule});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
     f.handlers.load = [this] { m_parts->mol->LoadMolecule(); };
 

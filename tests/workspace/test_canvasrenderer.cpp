@@ -3,6 +3,8 @@
 #include "workspace/moleculeworkspace.h"
 #include "workspace/palette.h"
 
+#include "surfacepixels.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -96,22 +98,6 @@ bool allWhite(const QImage& image)
             if (image.pixel(x, y) != White)
                 return false;
     return true;
-}
-
-// Logical-pixel box of the dark (text) pixels inside a logical rectangle.
-QRect darkPixels(const ImageSurface& surface, const QRect& logical)
-{
-    const QImage& image = surface.image();
-    const qreal ratio = image.devicePixelRatio();
-    QRect found;
-    for (int y = int(logical.top() * ratio); y < int((logical.bottom() + 1) * ratio); ++y) {
-        for (int x = int(logical.left() * ratio); x < int((logical.right() + 1) * ratio); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128)
-                found |= QRect(int(x / ratio), int(y / ratio), 1, 1);
-        }
-    }
-    return found;
 }
 
 // Forwards to an image surface and paints every drawing at once, as a plain

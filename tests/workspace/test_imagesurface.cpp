@@ -1,6 +1,8 @@
 #include "workspace/imagesurface.h"
 #include "workspace/palette.h"
 
+#include "surfacepixels.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -11,26 +13,6 @@ const QRgb White = 0xffffffff;
 QRgb colour(int index)
 {
     return palette::rgb(index);
-}
-
-bool isDark(QRgb p)
-{
-    return qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128;
-}
-
-// Logical-pixel box of the dark (text) pixels inside a logical rectangle.
-QRect darkPixels(const ImageSurface& surface, const QRect& logical)
-{
-    const QImage& image = surface.image();
-    const qreal ratio = image.devicePixelRatio();
-    QRect found;
-    for (int y = int(logical.top() * ratio); y < int((logical.bottom() + 1) * ratio); ++y) {
-        for (int x = int(logical.left() * ratio); x < int((logical.right() + 1) * ratio); ++x) {
-            if (isDark(image.pixel(x, y)))
-                found |= QRect(int(x / ratio), int(y / ratio), 1, 1);
-        }
-    }
-    return found;
 }
 
 // A shape as geometry: what a pixel whose centre lies inside shows.
