@@ -436,11 +436,10 @@ void ImageSurface::fillBox(double x1, double y1, double x2, double y2, QRgb colo
     const double top = std::min(y1, y2) * scale, bottom = std::max(y1, y2) * scale;
     // A box over the whole canvas fills what is kept beyond it as well, so
     // that a wipe leaves nothing to show up when the canvas grows again.
-    const QSize visible = deviceSize(m_logicalSize, m_image.devicePixelRatio());
-    const bool wholeCanvas = firstCentreAfter(left, visible.width()) == 0
-        && firstCentreAfter(right, visible.width()) == visible.width()
-        && firstCentreAfter(top, visible.height()) == 0
-        && firstCentreAfter(bottom, visible.height()) == visible.height();
+    // Decided in twips: at a ratio such as 1.25 the canvas's last device
+    // pixel is only partly inside it, and its centre may lie beyond the box.
+    const bool wholeCanvas = std::min(x1, x2) <= 0.0 && std::min(y1, y2) <= 0.0
+        && std::max(x1, x2) >= widthTwips() && std::max(y1, y2) >= heightTwips();
     if (wholeCanvas) {
         m_queued.clear();
         m_image.fill(colour);

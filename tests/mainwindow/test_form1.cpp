@@ -22,6 +22,8 @@ private slots:
     void exitPaths();
     void resizeRule();
     void shrunkCanvasShowsAtomsAgain();
+    void clearWipesHiddenCanvas_data();
+    void clearWipesHiddenCanvas();
     void studentStatus_data();
     void studentStatus();
     void teacherStatus();
@@ -200,6 +202,47 @@ void TestForm1::shrunkCanvasShowsAtomsAgain()
     fx.services.popupChoices.push_back(QString());
     f.Picture1_MouseDown(2, 0, 11250, 9000);
     QVERIFY(fx.services.popups.last().enabled.value(QStringLiteral("mnu12")));
+}
+
+void TestForm1::clearWipesHiddenCanvas_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("width"); // the shrunk canvas's width, logical pixels
+    for (qreal ratio : { 1.0, 1.25, 1.5, 1.75, 2.0 })
+        for (int width : { 586, 589, 601 })
+            QTest::addRow("ratio %g, width %d", ratio, width) << ratio << width;
+}
+
+void TestForm1::clearWipesHiddenCanvas()
+{
+    // GIVEN an atom far right on a large canvas, at a display scale
+    QFETCH(qreal, ratio);
+    QFETCH(int, width);
+    ProgramFixture fx(Role::Teacher, true);
+    Form1& f = fx.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(900, 760);
+    QTRY_COMPARE(f.Picture1->width(), 884);
+    f.Picture1->surface().setDevicePixelRatio(ratio);
+    fx.ws().SelectedSymbol = QStringLiteral("C");
+    fx.services.popupChoices.push_back(QStringLiteral("mnu11"));
+    f.Picture1_MouseDown(2, 0, 12000, 3000);
+    QCOMPARE(int(fx.ws().AtomCount), 1);
+
+    // WHEN the canvas is shrunk so that the atom is hidden, cleared, and grown again
+    f.resize(width + 16, 760);
+    QTRY_COMPARE(f.Picture1->width(), width);
+    f.Command20->click();
+    f.resize(900, 760);
+    QTRY_COMPARE(f.Picture1->width(), 884);
+
+    // THEN the old atom does not come back
+    QCOMPARE(int(fx.ws().AtomCount), 0);
+    const QImage& picture = f.Picture1->surface().image();
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            QCOMPARE(picture.pixel(x, y) & RGB_MASK, qRgb(255, 255, 255) & RGB_MASK);
 }
 
 void TestForm1::studentStatus_data()

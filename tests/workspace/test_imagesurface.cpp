@@ -70,6 +70,8 @@ private slots:
     void resizeKeepsContents();
     void shrunkCanvasHidesButKeeps_data();
     void shrunkCanvasHidesButKeeps();
+    void wipeCoversHiddenPartAtEveryRatio_data();
+    void wipeCoversHiddenPartAtEveryRatio();
     void newRatioKeepsContents();
     void changesAreReported();
 };
@@ -390,6 +392,37 @@ void TestImageSurface::shrunkCanvasHidesButKeeps()
             for (int x = 0; x < picture.width(); ++x)
                 QCOMPARE(picture.pixel(x, y), White);
     }
+}
+
+void TestImageSurface::wipeCoversHiddenPartAtEveryRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("width"); // the shrunk canvas's logical width
+    for (qreal ratio : { 1.0, 1.25, 1.5, 1.75, 2.0 })
+        for (int width : { 586, 589, 590, 601 })
+            QTest::addRow("ratio %g, width %d", ratio, width) << ratio << width;
+}
+
+void TestImageSurface::wipeCoversHiddenPartAtEveryRatio()
+{
+    // GIVEN a drawing beyond the edge of a canvas that has shrunk, at a ratio
+    // where width x ratio may end in a fraction of a device pixel
+    QFETCH(qreal, ratio);
+    QFETCH(int, width);
+    ImageSurface surface(QSize(884, 300), ratio);
+    surface.circle(12000, 2000, 270, colour(palette::AtomCircle));
+    surface.line(1000, 2000, 12000, 2000, colour(palette::SingleBond));
+    surface.resize(QSize(width, 300));
+
+    // WHEN the canvas is wiped as the clear button wipes it, and grows again
+    surface.fillBox(0, 0, surface.widthTwips(), surface.heightTwips(), White);
+    surface.resize(QSize(884, 300));
+
+    // THEN nothing of the old drawing comes back
+    const QImage& picture = surface.image();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            QCOMPARE(picture.pixel(x, y), White);
 }
 
 void TestImageSurface::newRatioKeepsContents()
