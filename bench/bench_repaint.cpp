@@ -39,7 +39,7 @@ void setUpTypical(MoleculeWorkspace& ws)
     join(1, 6);
 }
 
-void setUpWorst(MoleculeWorkspace& ws)
+void setUpEveryPair(MoleculeWorkspace& ws, int16_t order)
 {
     ws.AtomRadius = 270.9f;
     ws.AtomCount = MaxAtoms;
@@ -53,7 +53,18 @@ void setUpWorst(MoleculeWorkspace& ws)
     }
     for (int i = 1; i <= ws.AtomCount; ++i)
         for (int j = 1; j <= ws.AtomCount; ++j)
-            ws.Bonds[i][j] = (i == j) ? 0 : 2;
+            ws.Bonds[i][j] = (i == j) ? 0 : order;
+}
+
+void setUpWorst(MoleculeWorkspace& ws)
+{
+    setUpEveryPair(ws, 2);
+}
+
+// A triple bond draws three widths of line where a double draws two.
+void setUpWorstTriple(MoleculeWorkspace& ws)
+{
+    setUpEveryPair(ws, 3);
 }
 
 void repaint(benchmark::State& state, void (*setUp)(MoleculeWorkspace&), bool highlight)
@@ -83,6 +94,10 @@ void BM_RepaintWorstHighlighted(benchmark::State& state)
 {
     repaint(state, setUpWorst, true);
 }
+void BM_RepaintWorstTriple(benchmark::State& state)
+{
+    repaint(state, setUpWorstTriple, false);
+}
 
 } // namespace
 
@@ -92,6 +107,7 @@ BENCHMARK(BM_RepaintWorstHighlighted)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintWorstTriple)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
