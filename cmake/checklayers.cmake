@@ -9,6 +9,7 @@ set(rank_editor 2)
 set(rank_library 2)
 set(rank_grading 2)
 set(rank_infowindows 2)
+set(rank_pictures 2)
 set(rank_mainwindow 3)
 
 if(NOT SRC)
