@@ -19,6 +19,9 @@
 #if MOL_CAN_PRINT
 #include <QPrinter>
 #endif
+#if __has_include(<QtPrintSupport/qtprintsupportglobal.h>)
+#include <QtPrintSupport/qtprintsupportglobal.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -114,8 +117,11 @@ void TestPictureCommands::menuBeforeTheProgramsOwnMenus()
     QCOMPARE(names, expectedNames);
     QCOMPARE(items, expectedItems);
     QCOMPARE(f.mnuCopyPicture->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    // This Qt has printing, as the Windows one does.
+#if defined(QT_FEATURE_printdialog) && QT_FEATURE_printdialog == 1
+    // Where this Qt has the print dialog, as Debian's and the Windows one do,
+    // the build has found it.
     QVERIFY(PictureCommands::printingAvailable());
+#endif
 }
 
 void TestPictureCommands::itemsFollowTheAtoms_data()
