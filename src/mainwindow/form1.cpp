@@ -2,6 +2,7 @@
 
 #include "mainwindow/canvaswidget.h"
 #include "mainwindow/form4.h"
+#include "pictures/picturecommands.h"
 #include "windowservices/iconfactory.h"
 #include "windowservices/modalwindow.h"
 #include "windowservices/windowservices.h"
@@ -137,6 +138,20 @@ QPushButton* Form1::makePictureButton(QWidget* parent, const char* name, int x, 
 void Form1::createMenus()
 {
     QMenuBar* bar = menuBar();
+    mnuPicture = bar->addMenu(QStringLiteral("Рисунок"));
+    mnuPicture->setObjectName(QStringLiteral("mnuPicture"));
+    mnuSavePicture = mnuPicture->addAction(QStringLiteral("Сохранить рисунок…"));
+    mnuSavePicture->setObjectName(QStringLiteral("mnuSavePicture"));
+    mnuCopyPicture = mnuPicture->addAction(QStringLiteral("Копировать рисунок"));
+    mnuCopyPicture->setObjectName(QStringLiteral("mnuCopyPicture"));
+    mnuCopyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPrint = new QAction(QStringLiteral("Печать…"), this);
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    if (PictureCommands::printingAvailable())
+        mnuPicture->addAction(mnuPrint);
+    for (QAction* a : {mnuSavePicture, mnuCopyPicture, mnuPrint})
+        a->setEnabled(false);
+
     mnuavtor = bar->addAction(QStringLiteral("О программе"));
     mnuavtor->setObjectName(QStringLiteral("mnuavtor"));
     mnuHelp = bar->addAction(QStringLiteral("Помощь"));

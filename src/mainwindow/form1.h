@@ -98,6 +98,12 @@ public:
     CommonDialog CommonDialog1;
 
     // Menus.
+    // «Рисунок»: save, copy and print the molecule's picture; enabled while
+    // there are atoms. mnuPrint is in the menu only where printing is built.
+    QMenu* mnuPicture;
+    QAction* mnuSavePicture;
+    QAction* mnuCopyPicture;
+    QAction* mnuPrint;
     QAction* mnuavtor;
     QAction* mnuHelp;
     QAction* mnuExit;

@@ -10,6 +10,7 @@
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
 #include "mainwindow/form1.h"
+#include "pictures/picturecommands.h"
 #include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
@@ -26,6 +27,7 @@ struct Program::Parts {
     Editor* editor = nullptr; // owned by the main window
     QPointer<Form5> form5;
     std::unique_ptr<InfoWindows> info;
+    std::unique_ptr<PictureCommands> pictures;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -77,6 +79,11 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->info = std::make_unique<InfoWindows>(services, &f);
     f.handlers.about = [this] { m_parts->info->showAbout(); };
     f.handlers.help = [this] { m_parts->info->showHelp(); };
+
+    // Pictures of the molecule, with the canvas's line width of the moment.
+    m_parts->pictures = std::make_unique<PictureCommands>(PictureCommands::Host{
+        state.Workspace, services, [&f] { return f.renderer().surface().lineWidth(); }, f.mnuPicture,
+        f.mnuSavePicture, f.mnuCopyPicture, f.mnuPrint});
 }
 
 Form5* Program::form5(Form1& owner)

@@ -1,6 +1,7 @@
 #include "windowservices/qtwindowservices.h"
 
 #include "windowservices/apptitle.h"
+#include "windowservices/printsupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +11,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
+
+#if MOL_CAN_PRINT
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 namespace {
 
@@ -105,6 +112,46 @@ QString QtWindowServices::fileDialog(FileAction action, const QString& filter, c
     // Saving appends to a library, so choosing an existing file asks nothing.
     return QFileDialog::getSaveFileName(dialogParent(), QString(), startDir, qtFilter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtWindowServices::saveFileDialog(const QString& title, const QStringList& filters, int& filter,
+    const QString& startDir)
+{
+    QFileDialog dialog(dialogParent(), title, startDir);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (filter >= 0 && filter < filters.size())
+        dialog.selectNameFilter(filters[filter]);
+    // The dialog adds the extension itself, so that its question about
+    // replacing a file asks about the file that will be written.
+    dialog.setDefaultSuffix(filterSuffix(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const int chosen = filters.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0)
+        filter = chosen;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtWindowServices::printDialog(QPrinter& printer)
+{
+#if MOL_CAN_PRINT
+    QPrintDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    return dialog.exec() == QDialog::Accepted;
+#else
+    Q_UNUSED(printer);
+    return false;
+#endif
+}
+
+QString QtWindowServices::filterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s;)]+)"));
+    return pattern.match(filter).captured(1);
 }
 
 QString QtWindowServices::toQtFilter(const QString& filter)

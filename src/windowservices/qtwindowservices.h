@@ -17,9 +17,14 @@ public:
     void endProgram() override;
     bool programEnded() const override { return m_ended; }
     QString fileDialog(FileAction action, const QString& filter, const QString& startDir) override;
+    QString saveFileDialog(const QString& title, const QStringList& filters, int& filter,
+        const QString& startDir) override;
+    bool printDialog(QPrinter& printer) override;
 
     // "Description|*.ext" as Qt's file dialogs spell it: "Description (*.ext)".
     static QString toQtFilter(const QString& filter);
+    // The extension of a filter's first pattern: "svg" for "Рисунок SVG (*.svg)".
+    static QString filterSuffix(const QString& filter);
 
 private:
     bool m_ended = false;

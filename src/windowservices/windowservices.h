@@ -2,8 +2,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QMenu;
+class QPrinter;
 class QWidget;
 
 // Every modal or system service that the program's logic calls goes through
@@ -36,4 +38,16 @@ public:
     // may be empty. Returns the chosen path, or an empty text when nothing
     // was chosen.
     virtual QString fileDialog(FileAction action, const QString& filter, const QString& startDir) = 0;
+    // A save dialog with its own title and a choice of file types, each as
+    // "Description (*.ext)". `filter` is the index of the type offered first
+    // and comes back as the one chosen. A name typed without an extension
+    // gets the chosen type's; choosing an existing file asks whether to
+    // replace it. Returns the chosen path, or an empty text when nothing was
+    // chosen.
+    virtual QString saveFileDialog(const QString& title, const QStringList& filters, int& filter,
+        const QString& startDir) = 0;
+    // The system's print dialog for the printer. True when the user chose to
+    // print, with the printer set up as chosen; false when cancelled, or where
+    // the program is built without printing.
+    virtual bool printDialog(QPrinter& printer) = 0;
 };

@@ -22,6 +22,8 @@
 
 #include "workspace/imagesurface.h"
 
+#include "workspace/canvasfont.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -220,10 +222,8 @@ struct ImageSurface::Shape {
 ImageSurface::ImageSurface(QSize logicalSize, qreal devicePixelRatio)
     : m_logicalSize(logicalSize.expandedTo(QSize(1, 1)))
     , m_keptSize(m_logicalSize)
-    , m_font(QStringLiteral("MS Sans Serif"))
+    , m_font(canvasFont())
 {
-    m_font.setStyleHint(QFont::SansSerif);
-    m_font.setPointSizeF(8.25);
     if (!(devicePixelRatio > 0.0))
         devicePixelRatio = 1.0;
     m_image = QImage(deviceSize(m_logicalSize, devicePixelRatio), QImage::Format_RGB32);

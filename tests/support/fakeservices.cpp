@@ -70,3 +70,26 @@ QString FakeServices::fileDialog(FileAction action, const QString& filter, const
     fileAnswers.pop_front();
     return answer;
 }
+
+QString FakeServices::saveFileDialog(const QString& title, const QStringList& filters, int& filter,
+    const QString& startDir)
+{
+    saveRequests.append({title, filters, filter, startDir});
+    if (saveAnswers.empty())
+        return QString();
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    if (!answer.path.isEmpty() && answer.filter >= 0)
+        filter = answer.filter;
+    return answer.path;
+}
+
+bool FakeServices::printDialog(QPrinter& printer)
+{
+    ++printDialogs;
+    if (printActions.empty())
+        return false;
+    PrintAction action = std::move(printActions.front());
+    printActions.pop_front();
+    return action && action(printer);
+}

@@ -25,6 +25,18 @@ public:
         QString filter;
         QString startDir;
     };
+    struct SaveRequest {
+        QString title;
+        QStringList filters;
+        int filter; // offered first
+        QString startDir;
+    };
+    struct SaveAnswer {
+        QString path; // "" cancels
+        int filter = -1; // chosen; -1 keeps the one offered
+    };
+    // What the print dialog does with the printer; true prints.
+    using PrintAction = std::function<bool(QPrinter& printer)>;
     struct PopupRecord {
         QPoint pos;
         QMap<QString, bool> enabled; // objectName -> enabled, when it opened
@@ -38,12 +50,18 @@ public:
     std::deque<QString> popupChoices;
     // Action per modal show; an empty queue returns at once, as if hidden.
     std::deque<ModalAction> modalActions;
+    // Answers of the save dialog; an empty queue cancels.
+    std::deque<SaveAnswer> saveAnswers;
+    // Actions of the print dialog; an empty queue cancels.
+    std::deque<PrintAction> printActions;
     // Called when a message box is shown, before it is "closed".
     std::function<void(const QString&)> onMessage;
 
     QStringList messages;
     QStringList prompts;
     QList<FileRequest> fileRequests;
+    QList<SaveRequest> saveRequests;
+    int printDialogs = 0;
     QList<PopupRecord> popups;
     QList<QPointer<QWidget>> modalShown;
     QList<QPointer<QWidget>> hidden;
@@ -61,4 +79,7 @@ public:
     void endProgram() override { ++endCount; }
     bool programEnded() const override { return endCount > 0; }
     QString fileDialog(FileAction action, const QString& filter, const QString& startDir) override;
+    QString saveFileDialog(const QString& title, const QStringList& filters, int& filter,
+        const QString& startDir) override;
+    bool printDialog(QPrinter& printer) override;
 };

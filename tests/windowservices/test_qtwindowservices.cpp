@@ -1,11 +1,22 @@
 #include "windowservices/qtwindowservices.h"
 
+#include "windowservices/printsupport.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#if MOL_CAN_PRINT
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 class TestQtWindowServices : public QObject {
     Q_OBJECT
@@ -13,6 +24,10 @@ class TestQtWindowServices : public QObject {
 private slots:
     void popupItemsTakeTheLeftButtonOnly_data();
     void popupItemsTakeTheLeftButtonOnly();
+    void saveDialogGivesTheChosenType_data();
+    void saveDialogGivesTheChosenType();
+    void printDialogAnswers_data();
+    void printDialogAnswers();
 };
 
 void TestQtWindowServices::popupItemsTakeTheLeftButtonOnly_data()
@@ -68,6 +83,100 @@ void TestQtWindowServices::popupItemsTakeTheLeftButtonOnly()
     QCOMPARE(itemSpy.count(), chosen ? 1 : 0);
     QCOMPARE(firstSpy.count(), 0);
     QCOMPARE(openAfter, !chosen);
+}
+
+void TestQtWindowServices::saveDialogGivesTheChosenType_data()
+{
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("choose"); // -1 keeps the one offered
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("returned");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("the offered type, a bare name") << 1 << -1 << "water" << "water.svg" << 1;
+    QTest::newRow("another type chosen") << 0 << 2 << "water" << "water.pdf" << 2;
+    QTest::newRow("a name with its extension") << 0 << -1 << "water.svg" << "water.svg" << 0;
+}
+
+void TestQtWindowServices::saveDialogGivesTheChosenType()
+{
+    // GIVEN a real save dialog with three file types
+    QFETCH(int, offered);
+    QFETCH(int, choose);
+    QFETCH(QString, typed);
+    QFETCH(QString, returned);
+    QFETCH(int, chosen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList filters { QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)"),
+        QStringLiteral("Документ PDF (*.pdf)") };
+    QtWindowServices services;
+
+    // WHEN the user picks a type and types a name
+    bool reached = false;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        reached = true;
+        title = dialog->windowTitle();
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Down the closed list, as the keyboard chooses.
+        for (int at = combo ? combo->currentIndex() : choose; at < choose; ++at)
+            QTest::keyClick(combo, Qt::Key_Down);
+        if (edit) {
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    int filter = offered;
+    const QString path = services.saveFileDialog(QStringLiteral("Сохранить рисунок"), filters, filter, dir.path());
+
+    // THEN the name comes back with the chosen type's extension
+    QVERIFY(reached);
+    QCOMPARE(title, QStringLiteral("Сохранить рисунок"));
+    QCOMPARE(path, dir.filePath(returned));
+    QCOMPARE(filter, chosen);
+}
+
+void TestQtWindowServices::printDialogAnswers_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("print") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestQtWindowServices::printDialogAnswers()
+{
+#if MOL_CAN_PRINT
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer;
+    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    QtWindowServices services;
+    bool reached = false;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        reached = true;
+        title = dialog->windowTitle();
+        if (accept)
+            dialog->accept();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QCOMPARE(services.printDialog(printer), accept);
+    QVERIFY(reached);
+    QCOMPARE(title, QStringLiteral("Печать"));
+#else
+    QSKIP("this Qt has no printing");
+#endif
 }
 
 QTEST_MAIN(TestQtWindowServices)

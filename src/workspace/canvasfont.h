@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+// The canvas prints atom symbols in MS Sans Serif 8.25 pt at 96 dots per inch:
+// 11 logical pixels, whatever the screen. A picture that puts the symbols on
+// another device sizes the font for that device's resolution, so the text
+// keeps its size against the atoms.
+inline constexpr double CanvasFontPoints = 8.25;
+inline constexpr double CanvasDotsPerInch = 96.0;
+
+// The canvas font for a painter that draws in the canvas's logical pixels on a
+// device of `dotsPerInch`, its transform scaling them to the device: the text
+// is 11 of those units tall, as on the canvas.
+inline QFont canvasFont(double dotsPerInch = CanvasDotsPerInch)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(CanvasFontPoints * CanvasDotsPerInch / dotsPerInch);
+    return font;
+}
