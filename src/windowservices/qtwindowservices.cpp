@@ -3,6 +3,7 @@
 #include "windowservices/apptitle.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -91,6 +92,8 @@ void QtWindowServices::popupMenu(QMenu* menu, QWidget* over, QPoint pos)
     menu->exec(over->mapToGlobal(pos));
     menu->removeEventFilter(&filter);
 }
+
+QPoint QtWindowServices::pointerPos() const { return QCursor::pos(); }
 
 void QtWindowServices::endProgram()
 {
