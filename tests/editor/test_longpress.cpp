@@ -9,6 +9,8 @@
 #include <QPointingDevice>
 #include <QScopeGuard>
 
+#include <memory>
+
 using Role = ProgramFixture::Role;
 
 namespace {
@@ -59,6 +61,8 @@ class TestLongPress : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_touchScreen.reset(QTest::createTouchDevice()); }
+    void cleanupTestCase() { m_touchScreen.reset(); }
     void opensTheRightPressMenu_data();
     void opensTheRightPressMenu();
     void heldStill_data();
@@ -73,6 +77,9 @@ private slots:
     void escapeEndsPendingBond();
     void deleteKey_data();
     void deleteKey();
+
+private:
+    std::unique_ptr<QPointingDevice> m_touchScreen;
 };
 
 void TestLongPress::opensTheRightPressMenu_data()
@@ -234,7 +241,7 @@ void TestLongPress::fingerTakesTheSamePath()
     CanvasWidget* canvas = fx.form().Picture1;
     canvas->setAttribute(Qt::WA_AcceptTouchEvents, asTouch);
     QVERIFY(QTest::qWaitForWindowExposed(&fx.form()));
-    QPointingDevice* screen = QTest::createTouchDevice();
+    QPointingDevice* screen = m_touchScreen.get();
     const QPoint first(100, 100), second(300, 100);
 
     // WHEN a finger is held on the first atom until the menu opens, chooses a

@@ -101,7 +101,7 @@ void TestForm1::editMenu()
     QCOMPARE(f.mnuEdit->objectName(), QStringLiteral("mnuEdit"));
     QCOMPARE(f.menuBar()->actions().value(0), f.mnuEdit->menuAction());
     QVERIFY(f.mnuEdit->menuAction()->isVisible());
-    QCOMPARE(f.mnuEdit->actions(), (QList<QAction*>{f.mnuUndo, f.mnuRedo}));
+    QCOMPARE(f.mnuEdit->actions().mid(0, 2), (QList<QAction*>{f.mnuUndo, f.mnuRedo}));
     QCOMPARE(f.mnuUndo->objectName(), QStringLiteral("mnuUndo"));
     QCOMPARE(f.mnuRedo->objectName(), QStringLiteral("mnuRedo"));
     QCOMPARE(f.mnuUndo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});

@@ -3,18 +3,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 class TestQtWindowServices : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_touchScreen.reset(QTest::createTouchDevice()); }
+    void cleanupTestCase() { m_touchScreen.reset(); }
     void popupItemsTakeTheLeftButtonOnly_data();
     void popupItemsTakeTheLeftButtonOnly();
     void heldPressReleasedOnMenuChoosesNothing_data();
     void heldPressReleasedOnMenuChoosesNothing();
+
+private:
+    std::unique_ptr<QPointingDevice> m_touchScreen;
 };
 
 void TestQtWindowServices::popupItemsTakeTheLeftButtonOnly_data()
@@ -93,7 +101,7 @@ void TestQtWindowServices::heldPressReleasedOnMenuChoosesNothing()
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
     QWindow* window = canvas.windowHandle();
-    QPointingDevice* screen = QTest::createTouchDevice();
+    QPointingDevice* screen = m_touchScreen.get();
     QMenu menu(&canvas);
     QAction* item = menu.addAction(QStringLiteral("выбрать атом"));
     QAction* other = menu.addAction(QStringLiteral("добавить атом"));
