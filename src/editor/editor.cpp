@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/form3.h"
+#include "editor/history.h"
 #include "windowservices/windowservices.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/drawingsurface.h"
@@ -10,6 +11,7 @@
 #include "workspace/palette.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 
@@ -26,27 +28,130 @@ constexpr float BondTolerance = 5.0f;
 
 int32_t roundCentre(float v) { return numeric::roundToInt32(v); }
 
+// Names of the history's steps, as the undo and redo items show them.
+const QString AddAtomStep = QStringLiteral("добавить атом");
+const QString AddBondStep = QStringLiteral("добавить связь");
+const QString DeleteBondStep = QStringLiteral("удалить связь");
+const QString DeleteAtomStep = QStringLiteral("удалить атом");
+const QString ClearStep = QStringLiteral("очистить");
+const QString MoveAtomStep = QStringLiteral("переместить атом");
+
 } // namespace
 
-Editor::Editor(Host host) : QObject(host.owner), m_host(std::move(host))
+Editor::Editor(Host host)
+    : QObject(host.owner), m_host(std::move(host)), m_history(new MoleculeHistory(m_host.state.Workspace, this))
 {
     setObjectName(QStringLiteral("editor"));
+    connect(m_history, &MoleculeHistory::restored, this, &Editor::restored);
+
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(LongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, &Editor::longPress);
+
+    // Window-wide, so they work wherever the focus is; not repeated while held.
+    auto key = [this](const char* name, const QList<QKeySequence>& keys, void (Editor::*run)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(false);
+        if (m_host.owner)
+            m_host.owner->addAction(action);
+        connect(action, &QAction::triggered, this, run);
+    };
+    key("keyMenu", {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}, &Editor::menuKey);
+    key("keyEscape", {QKeySequence(Qt::Key_Escape)}, &Editor::escapeKey);
+    key("keyDelete", {QKeySequence(Qt::Key_Delete)}, &Editor::deleteKey);
 }
 
 Editor::~Editor() = default;
 
 Form3* Editor::picker() const { return m_form3; }
 
+template <class Edit>
+void Editor::recordEdit(const QString& text, Edit edit)
+{
+    const MoleculeHistory::State before = m_history->now();
+    edit();
+    if (m_history->record(text, before))
+        emit moleculeChanged();
+}
+
 void Editor::mouseDown(int button, int, float x, float y)
 {
+    m_longPress.stop();
+    m_held = false;
     if (m_host.state.Run.IsTeacher == 0)
         m_host.mnu13a->setEnabled(false);
-    if (button == RightButton)
+    if (button == RightButton) {
         rightPress(x, y);
-    else if (button == LeftButton && BondPending == 1)
-        completeBond(x, y);
-    else if (button == LeftButton)
+    } else if (button == LeftButton && BondPending == 1) {
+        recordEdit(AddBondStep, [&] { completeBond(x, y); });
+    } else if (button == LeftButton) {
         startDrag(x, y);
+        m_held = true;
+        m_heldX = x;
+        m_heldY = y;
+        m_longPress.start();
+    }
+}
+
+void Editor::longPress()
+{
+    if (!m_held || m_menuOpen)
+        return;
+    m_held = false;
+    m_longPress.stop();
+    // The menu takes the button's release, so the canvas never sees the drag end.
+    DragAtom = 0;
+    mouseDown(RightButton, 0, m_heldX, m_heldY);
+}
+
+bool Editor::pointerOnCanvas(float& x, float& y) const
+{
+    const QPoint p = m_host.canvas->mapFromGlobal(m_host.services.pointerPos());
+    if (!m_host.canvas->rect().contains(p))
+        return false;
+    x = numeric::toSingle(p.x() * TwipsPerPixel);
+    y = numeric::toSingle(p.y() * TwipsPerPixel);
+    return true;
+}
+
+void Editor::menuKey()
+{
+    if (m_menuOpen)
+        return;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!pointerOnCanvas(x, y)) {
+        const QPointF centre = QRectF(m_host.canvas->rect()).center();
+        x = numeric::toSingle(centre.x() * TwipsPerPixel);
+        y = numeric::toSingle(centre.y() * TwipsPerPixel);
+    }
+    // As at a long press: the menu would take a held button's release.
+    m_held = false;
+    m_longPress.stop();
+    DragAtom = 0;
+    mouseDown(RightButton, 0, x, y);
+}
+
+void Editor::escapeKey()
+{
+    if (BondPending != 1)
+        return;
+    endPendingBond();
+    // The first atom's highlight goes with it.
+    m_host.renderer.RepaintCanvas(MarkX, MarkY);
+}
+
+void Editor::deleteKey()
+{
+    // Only where the menu would offer "удалить атом": a teacher's.
+    float x = 0.0f;
+    float y = 0.0f;
+    if (m_menuOpen || !m_host.mnu14->isEnabled() || !pointerOnCanvas(x, y))
+        return;
+    recordEdit(DeleteAtomStep, [&] { deleteAtomAt(x, y); });
 }
 
 void Editor::rightPress(float x, float y)
@@ -80,7 +185,9 @@ void Editor::rightPress(float x, float y)
     MenuY = y;
     const QPoint at(numeric::roundToInt32(double(x) / TwipsPerPixel),
                     numeric::roundToInt32(double(y) / TwipsPerPixel));
+    m_menuOpen = true;
     m_host.services.popupMenu(m_host.mnu1, m_host.canvas, at);
+    m_menuOpen = false;
 }
 
 void Editor::mnu13a_Click()
@@ -90,7 +197,9 @@ void Editor::mnu13a_Click()
     showModalKeeping(m_host.services, m_form3);
 }
 
-void Editor::mnu11_Click()
+void Editor::mnu11_Click() { recordEdit(AddAtomStep, [this] { addAtom(); }); }
+
+void Editor::addAtom()
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
     // No slot left: refused like a spot too close to another atom.
@@ -219,7 +328,23 @@ void Editor::forgetMolecule()
     MarkY = 0;
 }
 
-void Editor::mnu15_Click()
+void Editor::newExercise()
+{
+    forgetMolecule();
+    m_history->clear();
+}
+
+void Editor::restored()
+{
+    // The bond, the drag and the highlight belonged to another molecule.
+    forgetMolecule();
+    m_host.renderer.RepaintCanvas(MarkX, MarkY);
+    emit moleculeChanged();
+}
+
+void Editor::mnu15_Click() { recordEdit(DeleteBondStep, [this] { deleteBond(); }); }
+
+void Editor::deleteBond()
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
     int candidateI = 0;
@@ -251,10 +376,12 @@ void Editor::mnu15_Click()
     m_host.renderer.RepaintCanvas(MarkX, MarkY);
 }
 
-void Editor::mnu14_Click()
+void Editor::mnu14_Click() { recordEdit(DeleteAtomStep, [this] { deleteAtomAt(MenuX, MenuY); }); }
+
+void Editor::deleteAtomAt(float x, float y)
 {
     // Unlike the bond commands, the highest index wins.
-    PickedAtom = lastAtomInBox(MenuX, MenuY);
+    PickedAtom = lastAtomInBox(x, y);
     if (PickedAtom == 0)
         return;
     removeAtomSlot(PickedAtom);
@@ -310,6 +437,8 @@ void Editor::startDrag(float x, float y)
         if (ws.IsNearAtom(i, x, y)) {
             // The lowest index wins, not the nearest atom.
             DragAtom = int16_t(i);
+            if (++m_dragGesture <= 0)
+                m_dragGesture = 1;
             return;
         }
     }
@@ -320,6 +449,11 @@ void Editor::startDrag(float x, float y)
 
 void Editor::mouseMove(int, int, float x, float y)
 {
+    if (m_held && PointDistance(m_heldX, m_heldY, x, y) > LongPressSlop * TwipsPerPixel) {
+        // Moved away first: a drag, not a long press.
+        m_held = false;
+        m_longPress.stop();
+    }
     MoleculeWorkspace& ws = m_host.state.Workspace;
     if (DragAtom == 0)
         return;
@@ -334,14 +468,26 @@ void Editor::mouseMove(int, int, float x, float y)
             return;
         }
     }
+    // The moves of one drag, press to release, make one step.
+    const MoleculeHistory::State before = m_history->now();
     ws.AtomX[DragAtom] = x;
     ws.AtomY[DragAtom] = y;
+    const bool changed = m_history->record(MoveAtomStep, before, m_dragGesture);
     m_host.renderer.RepaintCanvas(MarkX, MarkY);
+    if (changed)
+        emit moleculeChanged();
 }
 
-void Editor::mouseUp(int, int, float, float) { DragAtom = 0; }
+void Editor::mouseUp(int, int, float, float)
+{
+    m_longPress.stop();
+    m_held = false;
+    DragAtom = 0;
+}
 
-void Editor::clear()
+void Editor::clear() { recordEdit(ClearStep, [this] { clearAtoms(); }); }
+
+void Editor::clearAtoms()
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
     const int count = ws.AtomCount;

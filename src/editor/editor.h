@@ -3,12 +3,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QRgb>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 
 class CanvasRenderer;
 class Form3;
+class MoleculeHistory;
 class QAction;
 class QMenu;
 class QWidget;
@@ -19,6 +21,11 @@ struct ProgramState;
 // atoms, making and deleting bonds, dragging, deleting and clearing atoms.
 // The main window owns it (as its Qt parent) and forwards its pointer events,
 // its clear button and the menu's items here.
+//
+// Every edit of the molecule is one step of the history, which undo and redo
+// walk. A left press held still opens the context menu as a right press there
+// would, and the keys of the main window reach the menu and the commands
+// without a pointer button, so a finger or a pen alone can do everything.
 class Editor final : public QObject {
     Q_OBJECT
 public:
@@ -59,8 +66,33 @@ public:
     void mnu15_Click();  // delete the bond under the point
     void mnu14_Click();  // delete the atom under the point
 
-    // The clear button: every atom and bond goes, the canvas is wiped.
+    // The clear button: every atom and bond goes, the canvas is wiped. Like
+    // every edit, one step of the history; it never empties the history.
     void clear();
+
+    // A left press held still this long, within LongPressSlop logical pixels
+    // of where it began, opens the context menu there.
+    static constexpr int LongPressMs = 500;
+    static constexpr double LongPressSlop = 4.0;
+    // The held press's time is up: the menu opens at the press point as at a
+    // right press, and the drag that the press began ends. The timer calls it;
+    // it does nothing unless a left press is still being held still.
+    void longPress();
+    const QTimer& longPressTimer() const { return m_longPress; }
+
+    // Keys of the main window (the editor's own actions, objectNames
+    // "keyMenu", "keyEscape" and "keyDelete"). The Menu key and Shift+F10
+    // open the menu at the pointer over the canvas, else at its centre;
+    // Escape ends a pending bond; Delete deletes the atom under the pointer
+    // as "удалить атом" does, for a teacher.
+    void menuKey();
+    void escapeKey();
+    void deleteKey();
+
+    // The history of the molecule's edits; the main window shows its undo and
+    // redo actions. Undoing or redoing a step forgets the pending bond, the
+    // drag and the highlight, and repaints the canvas.
+    MoleculeHistory& history() { return *m_history; }
 
     // Ends a bond that waits for its second atom, so that it can never join
     // an atom of another molecule.
@@ -70,11 +102,20 @@ public:
     // is forgotten, so that neither the next bond start nor the next move
     // reaches a place or a number an old atom had.
     void forgetMolecule();
+    // A new exercise: the molecule is forgotten as above, and so is the history.
+    void newExercise();
 
     // The atom picker while it exists: null before its first use and after
     // its close box.
     Form3* picker() const;
 
+signals:
+    // The molecule changed by an edit, an undo or a redo (once for each
+    // accepted move of a drag). Not sent when a load replaces the molecule;
+    // newExercise() runs then.
+    void moleculeChanged();
+
+public:
     // Interaction state; the names are the program's established ones.
     float MenuX = 0.0f;   // canvas point of the last right press, twips
     float MenuY = 0.0f;
@@ -92,7 +133,17 @@ public:
     int16_t PickedAtom = 0; // atom that delete atom works on, 0 outside it
 
 private:
+    // Runs an edit and makes it one step of the history named `text`.
+    template <class Edit>
+    void recordEdit(const QString& text, Edit edit);
+    void restored();
     void rightPress(float x, float y);
+    void addAtom();
+    void deleteBond();
+    void deleteAtomAt(float x, float y);
+    void clearAtoms();
+    // The canvas point under the pointer, if the pointer is over the canvas.
+    bool pointerOnCanvas(float& x, float& y) const;
     void startBond(int16_t order);
     void completeBond(float x, float y);
     void startDrag(float x, float y);
@@ -103,4 +154,11 @@ private:
 
     Host m_host;
     QPointer<Form3> m_form3;
+    MoleculeHistory* m_history;
+    int m_dragGesture = 0; // names each drag, so that its moves make one step
+    QTimer m_longPress;
+    bool m_held = false;   // a left press is being held still
+    float m_heldX = 0.0f;  // where it began, twips
+    float m_heldY = 0.0f;
+    bool m_menuOpen = false;
 };

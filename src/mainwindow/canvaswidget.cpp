@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTouchEvent>
 
 namespace {
 
@@ -39,6 +40,7 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), m_surface(QSize(1
     setAccessibleName(QStringLiteral("Холст"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setCursor(Qt::ArrowCursor);
     // Clipped first: a drawing far off the canvas must not overflow the rectangle.
     m_surface.onChanged = [this](const QRectF& r) {
@@ -94,6 +96,57 @@ void CanvasWidget::followDevicePixelRatio()
     const qreal ratio = devicePixelRatioF();
     if (!qFuzzyCompare(ratio, m_surface.image().devicePixelRatio()))
         m_surface.setDevicePixelRatio(ratio);
+}
+
+bool CanvasWidget::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto* touchEvent = static_cast<QTouchEvent*>(event);
+        // A touchpad's points are not places on the canvas; its pointer comes as mouse events.
+        if (touchEvent->device()->type() != QInputDevice::DeviceType::TouchScreen)
+            return QWidget::event(event);
+        touch(touchEvent);
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void CanvasWidget::touch(QTouchEvent* event)
+{
+    event->accept();
+    const int shift = shiftCode(event->modifiers());
+    if (event->type() == QEvent::TouchCancel) {
+        if (m_finger >= 0) {
+            m_finger = -1;
+            emit mouseUp(1, shift, toTwips(m_fingerAt.x()), toTwips(m_fingerAt.y()));
+        }
+        return;
+    }
+    // The first finger down is the button until it lifts; others are ignored.
+    // Every sequence starts afresh: a menu opened meanwhile may have taken the
+    // last one's end.
+    if (event->type() == QEvent::TouchBegin)
+        m_finger = -1;
+    for (const QEventPoint& point : event->points()) {
+        const QPointF p = point.position();
+        if (m_finger < 0 && point.state() == QEventPoint::Pressed) {
+            m_finger = point.id();
+            m_fingerAt = p;
+            emit mouseDown(1, shift, toTwips(p.x()), toTwips(p.y()));
+        } else if (point.id() == m_finger && point.state() == QEventPoint::Updated) {
+            m_fingerAt = p;
+            emit mouseMove(1, shift, toTwips(p.x()), toTwips(p.y()));
+        } else if (point.id() == m_finger && point.state() == QEventPoint::Released) {
+            m_finger = -1;
+            emit mouseUp(1, shift, toTwips(p.x()), toTwips(p.y()));
+        }
+    }
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+class QTouchEvent;
+
 // The canvas of the main window: a widget over a persistent image surface.
 // Pointer positions are reported in twips (15 to a logical pixel), buttons
-// as 1 left, 2 right, 4 middle.
+// as 1 left, 2 right, 4 middle. A finger on a touch screen is the left button,
+// whether Qt delivers its touch as touch or turns it into mouse events.
 class CanvasWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ signals:
     void mouseUp(int button, int shift, float x, float y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -37,6 +41,9 @@ protected:
 
 private:
     void followDevicePixelRatio();
+    void touch(QTouchEvent* event);
 
     ImageSurface m_surface;
+    int m_finger = -1; // the touch point that acts as the left button, -1 for none
+    QPointF m_fingerAt;
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -138,6 +139,8 @@ QPushButton* Form1::makePictureButton(QWidget* parent, const char* name, int x, 
 void Form1::createMenus()
 {
     QMenuBar* bar = menuBar();
+    mnuEdit = bar->addMenu(QStringLiteral("Правка"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuPicture = bar->addMenu(QStringLiteral("Рисунок"));
     mnuPicture->setObjectName(QStringLiteral("mnuPicture"));
     mnuSavePicture = mnuPicture->addAction(QStringLiteral("Сохранить рисунок…"));
@@ -177,6 +180,36 @@ void Form1::createMenus()
     mnu13c = item("mnu13c", QStringLiteral("добавить связь(3)"));
     mnu15 = item("mnu15", QStringLiteral("удалить связь"));
     mnu14 = item("mnu14", QStringLiteral("удалить атом"));
+}
+
+void Form1::placeHistory(QUndoStack& history)
+{
+    mnuUndo = history.createUndoAction(mnuEdit);
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = history.createRedoAction(mnuEdit);
+    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    // The stack keeps the enabled state and sets a text of its own; ours is
+    // set after it: the verb alone, or the verb and the step's name.
+    auto caption = [](QAction* action, const QString& verb) {
+        return [action, verb](const QString& step) {
+            action->setText(step.isEmpty() ? verb : verb + QStringLiteral(": ") + step);
+        };
+    };
+    const auto undoCaption = caption(mnuUndo, QStringLiteral("Отменить"));
+    const auto redoCaption = caption(mnuRedo, QStringLiteral("Повторить"));
+    undoCaption(history.undoText());
+    redoCaption(history.redoText());
+    connect(&history, &QUndoStack::undoTextChanged, mnuUndo, undoCaption);
+    connect(&history, &QUndoStack::redoTextChanged, mnuRedo, redoCaption);
+
+    // First in the menu, above whatever else it holds.
+    QAction* first = mnuEdit->actions().value(0);
+    mnuEdit->insertActions(first, {mnuUndo, mnuRedo});
+    if (first)
+        mnuEdit->insertSeparator(first);
 }
 
 double Form1::outerWidthTwips() const { return width() * TwipsPerPixel; }

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QUndoStack;
 class WindowServices;
 struct ProgramState;
 
@@ -97,7 +98,14 @@ public:
     CanvasWidget* Picture1;
     CommonDialog CommonDialog1;
 
+    // Places the history's own undo and redo actions ("mnuUndo", "mnuRedo")
+    // at the top of mnuEdit, with their keys.
+    void placeHistory(QUndoStack& history);
+
     // Menus.
+    QMenu* mnuEdit;             // "Правка": undo and redo
+    QAction* mnuUndo = nullptr; // "Отменить", "Отменить: добавить атом", ...
+    QAction* mnuRedo = nullptr; // "Повторить", ...
     // «Рисунок»: save, copy and print the molecule's picture; enabled while
     // there are atoms. mnuPrint is in the menu only where printing is built.
     QMenu* mnuPicture;

@@ -1,6 +1,7 @@
 #include "mainwindow/program.h"
 
 #include "editor/editor.h"
+#include "editor/history.h"
 #include "grading/form5.h"
 #include "grading/gradecommands.h"
 #include "infowindows/form2.h"
@@ -39,10 +40,10 @@ Program::Program(ProgramState& state, WindowServices& services)
 
     // Libraries: saving and loading.
     // A new molecule, or none after a cancelled choice: a half-made bond, a
-    // drag and the highlighted atom belonged to the old one.
+    // drag, the highlighted atom and the history belonged to the old one.
     auto forgetMolecule = [this] {
         if (m_parts->editor)
-            m_parts->editor->forgetMolecule();
+            m_parts->editor->newExercise();
     };
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, forgetMolecule});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
@@ -61,6 +62,7 @@ Program::Program(ProgramState& state, WindowServices& services)
     QObject::connect(f.mnu15, &QAction::triggered, editor, &Editor::mnu15_Click);
     QObject::connect(f.mnu14, &QAction::triggered, editor, &Editor::mnu14_Click);
     f.handlers.clear = [editor] { editor->clear(); };
+    f.placeHistory(editor->history());
     f.handlers.mouseDown = [editor](int b, int s, float x, float y) { editor->mouseDown(b, s, x, y); };
     f.handlers.mouseMove = [editor](int b, int s, float x, float y) { editor->mouseMove(b, s, x, y); };
     f.handlers.mouseUp = [editor](int b, int s, float x, float y) { editor->mouseUp(b, s, x, y); };

@@ -4,6 +4,7 @@
 #include "windowservices/printsupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -27,21 +28,28 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-// Qt's menus choose an item on the release of any button; ours take the left
-// button only, so that the right button that opened the menu, or a stray
-// middle click, never runs a command.
-class LeftButtonOnly final : public QObject {
+// Qt's menus choose an item on the release of any button, even of one held
+// since before the menu opened. Ours take a left click on the menu only: the
+// right button that opened the menu, the finger or button of a long press
+// lifted over an item, or a stray middle click never run a command.
+class LeftClickOnly final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_pressed = true;
         if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            && (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !m_pressed))
             return true;
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_pressed = false; // a left press on the menu since it opened
 };
 
 } // namespace
@@ -86,11 +94,13 @@ void QtWindowServices::popupMenu(QMenu* menu, QWidget* over, QPoint pos)
 {
     if (!menu || !over)
         return;
-    LeftButtonOnly filter;
+    LeftClickOnly filter;
     menu->installEventFilter(&filter);
     menu->exec(over->mapToGlobal(pos));
     menu->removeEventFilter(&filter);
 }
+
+QPoint QtWindowServices::pointerPos() const { return QCursor::pos(); }
 
 void QtWindowServices::endProgram()
 {

@@ -14,6 +14,7 @@ public:
     void beep() override;
     void pumpEvents() override;
     void popupMenu(QMenu* menu, QWidget* over, QPoint pos) override;
+    QPoint pointerPos() const override;
     void endProgram() override;
     bool programEnded() const override { return m_ended; }
     QString fileDialog(FileAction action, const QString& filter, const QString& startDir) override;

@@ -31,6 +31,8 @@ public:
     // Opens the menu with its top-left corner at `pos` of `over`; a chosen
     // item's action has been triggered, and has run, when this returns.
     virtual void popupMenu(QMenu* menu, QWidget* over, QPoint pos) = 0;
+    // Where the pointer is, in global screen coordinates.
+    virtual QPoint pointerPos() const = 0;
     // Every window closes and the program ends; callers return at once.
     virtual void endProgram() = 0;
     virtual bool programEnded() const = 0;

@@ -104,3 +104,33 @@ inline QString bondsText(const BondMatrix& m)
                 items << QStringLiteral("%1-%2:%3").arg(a).arg(b).arg(m[a][b]);
     return items.join(QLatin1Char(','));
 }
+
+// The molecule as the workspace holds it, the whole Bonds matrix included.
+struct Molecule {
+    int count = 0;
+    QList<float> x, y;
+    QStringList symbols;
+    BondMatrix bonds{};
+
+    static Molecule of(const MoleculeWorkspace& ws)
+    {
+        Molecule m;
+        m.count = ws.AtomCount;
+        for (int i = 1; i <= ws.AtomCount; ++i) {
+            m.x << ws.AtomX[i];
+            m.y << ws.AtomY[i];
+            m.symbols << ws.AtomSymbol[i];
+        }
+        m.bonds = ws.Bonds;
+        return m;
+    }
+    bool operator==(const Molecule&) const = default;
+};
+
+inline char* toString(const Molecule& m)
+{
+    QStringList atoms;
+    for (int i = 0; i < m.count; ++i)
+        atoms << QStringLiteral("%1(%2,%3)").arg(m.symbols[i]).arg(m.x[i]).arg(m.y[i]);
+    return qstrdup(qPrintable(atoms.join(QLatin1Char(' ')) + QStringLiteral(" | ") + bondsText(m.bonds)));
+}

@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "editor/history.h"
 #include "library/mol.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/imagesurface.h"
@@ -16,6 +17,7 @@ namespace {
 // Seeds of the runs; MOL_EDITOR_SEED replaces them to explore further.
 constexpr unsigned TeacherSeed = 20240611u;
 constexpr unsigned StudentSeed = 977u;
+constexpr unsigned UndoSeed = 4242u;
 
 unsigned seedOr(unsigned fallback)
 {
@@ -291,6 +293,7 @@ class TestEditorRandom : public QObject {
 private slots:
     void teacherPlays();
     void studentPlays();
+    void undoPlays();
 };
 
 void TestEditorRandom::teacherPlays()
@@ -386,6 +389,110 @@ void TestEditorRandom::studentPlays()
     }
     QVERIFY(fx.ws().SelectedSymbol.isEmpty());
     QVERIFY(!fx.ed().picker());
+}
+
+void TestEditorRandom::undoPlays()
+{
+    // The history as it must be: the molecule after each step, and the drag
+    // whose moves made the step (0 for any other edit). The moves of one drag
+    // make one step; anything in between ends it.
+    struct Moment {
+        Molecule molecule;
+        int drag;
+    };
+    const unsigned seed = seedOr(UndoSeed);
+    EditorFixture fx(Role::Teacher);
+    Player player(fx, seed);
+    std::mt19937 rng(seed ^ 0x5eedu);
+    auto roll = [&rng] { return std::uniform_int_distribution<int>(0, 999)(rng); };
+    Form1& f = fx.form();
+    Editor& e = fx.ed();
+    std::vector<Moment> moments{{Molecule::of(fx.ws()), 0}};
+    size_t at = 0;
+    int drag = 0, drags = 0;
+    int undone = 0, redone = 0, merged = 0, keyDeletes = 0, fullHistories = 0;
+    player.crowd = 12;
+    for (int step = 0; step < 10000; ++step) {
+        const Molecule before = Molecule::of(fx.ws());
+        const bool pendingBefore = e.BondPending == 1;
+        // Much walking first, then a long run of edits that fills the history.
+        const bool walking = step < 4000;
+        const int r = roll();
+        QString what;
+        bool walked = false, stepped = false;
+        if (walking ? r < 80 : r < 3) {
+            what = QStringLiteral("undo");
+            f.mnuUndo->trigger();
+            stepped = at > 0;
+            at -= stepped;
+            undone += stepped;
+            walked = true;
+        } else if (walking ? r < 120 : r < 5) {
+            what = QStringLiteral("redo");
+            f.mnuRedo->trigger();
+            stepped = at + 1 < moments.size();
+            at += stepped;
+            redone += stepped;
+            walked = true;
+        } else if (r % 50 == 7) {
+            const QPointF p = player.point();
+            what = QStringLiteral("Delete key at (%1, %2)").arg(p.x()).arg(p.y());
+            fx.services.pointer = f.Picture1->mapToGlobal(QPoint(int(p.x() / 15), int(p.y() / 15)));
+            e.findChild<QAction*>(QStringLiteral("keyDelete"))->trigger();
+            keyDeletes += fx.ws().AtomCount < before.count;
+        } else if (r % 100 == 9) {
+            what = QStringLiteral("Escape");
+            e.findChild<QAction*>(QStringLiteral("keyEscape"))->trigger();
+            if (e.BondPending != 0)
+                QFAIL(qPrintable(QStringLiteral("seed %1, step %2: Escape left a bond pending").arg(seed).arg(step)));
+        } else if (walking && r % 500 == 11) {
+            what = QStringLiteral("new exercise");
+            e.newExercise();
+            moments = {{before, 0}};
+            at = 0;
+        } else {
+            what = player.play(true);
+        }
+        if (what.startsWith(QLatin1String("left press")) && !pendingBefore && e.DragAtom != 0)
+            drag = ++drags;
+
+        const Molecule after = Molecule::of(fx.ws());
+        QString broken = brokenInvariant(fx);
+        if (walked) {
+            drag = stepped ? 0 : drag;
+            if (!(after == moments[at].molecule))
+                broken = QStringLiteral("%1 gave %2, not %3").arg(what, toString(after), toString(moments[at].molecule));
+            else if (stepped && (e.BondPending != 0 || e.DragAtom != 0))
+                broken = QStringLiteral("%1 left a bond pending or a drag going").arg(what);
+        } else if (!(after == before)) {
+            const bool move = what.startsWith(QLatin1String("move"));
+            moments.resize(at + 1);
+            if (move && drag != 0 && moments[at].drag == drag) {
+                moments[at].molecule = after;
+                ++merged;
+            } else {
+                moments.push_back({after, move ? drag : 0});
+                ++at;
+            }
+            if (moments.size() > size_t(MoleculeHistory::StepLimit) + 1) {
+                moments.erase(moments.begin());
+                --at;
+                ++fullHistories;
+            }
+        }
+        if (broken.isEmpty() && (e.history().index() != int(at) || e.history().count() != int(moments.size()) - 1))
+            broken = QStringLiteral("history at %1 of %2, expected %3 of %4")
+                         .arg(e.history().index()).arg(e.history().count()).arg(at).arg(moments.size() - 1);
+        if (!broken.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("seed %1, step %2 (%3): %4").arg(seed).arg(step).arg(what, broken)));
+    }
+    qInfo("seed %u: %d undone, %d redone, %d drag moves merged, %d atoms deleted by key, %d steps past the limit",
+          seed, undone, redone, merged, keyDeletes, fullHistories);
+    QVERIFY(undone > 200);
+    QVERIFY(redone > 40);
+    QVERIFY(merged > 20);
+    QVERIFY(keyDeletes > 10);
+    QVERIFY(fullHistories > 0);
 }
 
 QTEST_MAIN(TestEditorRandom)

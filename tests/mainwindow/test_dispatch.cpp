@@ -1,7 +1,11 @@
+#include "editor/editor.h"
+#include "editor/form3.h"
 #include "grading/form5.h"
 #include "infowindows/form2.h"
 #include "infowindows/frmhelp.h"
 #include "library/frmselmol.h"
+#include "library/libraryfile.h"
+#include "mainwindow/canvaswidget.h"
 #include "support/programfixture.h"
 
 #include <QAction>
@@ -58,6 +62,7 @@ private slots:
     void aboutFromToolbarAndMenu();
     void helpFromMenu();
     void tripleBondsFromTeacherToStudent();
+    void wholeExerciseWithLeftButtonOnly();
 };
 
 void TestDispatch::checkCountsOnlyAfterVerdictClosed()
@@ -244,6 +249,92 @@ void TestDispatch::tripleBondsFromTeacherToStudent()
     }
     QCOMPARE(int(student.form().Attempts), 2);
     QVERIFY(student.services.messages.size() == 2);
+}
+
+namespace {
+
+// A finger or the left button alone: presses, holds and clicks on the
+// canvas, the timer's time run out by the test.
+struct LeftHand {
+    ProgramFixture& fx;
+
+    QPoint at(int atom) const
+    {
+        return QPoint(int(fx.ws().AtomX[atom] / 15), int(fx.ws().AtomY[atom] / 15));
+    }
+    void click(QPoint p) { QTest::mouseClick(fx.form().Picture1, Qt::LeftButton, {}, p); }
+    // Held still until the menu opens, `item` chosen in it, then lifted.
+    void hold(QPoint p, const QString& item)
+    {
+        auto* editor = fx.form().findChild<Editor*>(QStringLiteral("editor"));
+        QTest::mousePress(fx.form().Picture1, Qt::LeftButton, {}, p);
+        QVERIFY(editor->longPressTimer().isActive());
+        fx.services.popupChoices.push_back(item);
+        editor->longPress();
+        QCOMPARE(fx.services.popups.last().chosen, item);
+        QTest::mouseRelease(fx.form().Picture1, Qt::LeftButton, {}, p);
+    }
+    void button(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+};
+
+} // namespace
+
+void TestDispatch::wholeExerciseWithLeftButtonOnly()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("h2.mol"));
+    {
+        // The teacher places two H atoms, joins them and saves the molecule.
+        ProgramFixture teacher(Role::Teacher, true);
+        QVERIFY(QTest::qWaitForWindowExposed(&teacher.form()));
+        LeftHand hand{teacher};
+        teacher.services.modalActions.push_back([](QWidget* w) {
+            auto* picker = qobject_cast<Form3*>(w);
+            QVERIFY(picker);
+            QTest::mouseClick(picker->elementButton(1), Qt::LeftButton);
+            QTest::mouseClick(picker->Command19, Qt::LeftButton);
+        });
+        hand.hold(QPoint(100, 100), QStringLiteral("mnu13a"));
+        hand.hold(QPoint(100, 100), QStringLiteral("mnu11"));
+        hand.hold(QPoint(300, 100), QStringLiteral("mnu11"));
+        QCOMPARE(int(teacher.ws().AtomCount), 2);
+        hand.hold(hand.at(1), QStringLiteral("mnu12"));
+        hand.click(hand.at(2));
+        QCOMPARE(int(teacher.ws().Bonds[1][2]), 1);
+        teacher.services.fileAnswers = {file};
+        teacher.services.inputAnswers = {QStringLiteral("Водород")};
+        hand.button(teacher.form().Command21);
+        QCOMPARE(libraryfile::listLibrary(file).names, QStringList{QStringLiteral("Водород")});
+    }
+
+    // The student loads water, joins it and passes the check.
+    ProgramFixture student(Role::Student, true);
+    QVERIFY(QTest::qWaitForWindowExposed(&student.form()));
+    LeftHand hand{student};
+    student.services.fileAnswers = {QStringLiteral(MOL_EXAMPLES_DIR "/school.mol")};
+    student.services.modalActions.push_back([](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QVERIFY(chooser);
+        chooser->List1->setCurrentItem(chooser->List1->findItems(QStringLiteral("Вода"), Qt::MatchExactly).value(0));
+        QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    });
+    hand.button(student.form().Command23);
+    const MoleculeWorkspace& ws = student.ws();
+    QCOMPARE(int(ws.AtomCount), 3);
+    int oxygen = 1;
+    while (oxygen < 3 && ws.AtomSymbol[oxygen] != QLatin1String("O"))
+        ++oxygen;
+    for (int h = 1; h <= 3; ++h) {
+        if (h == oxygen)
+            continue;
+        hand.hold(hand.at(oxygen), QStringLiteral("mnu12"));
+        hand.click(hand.at(h));
+    }
+    QVERIFY(student.form().Command1->isEnabled());
+    hand.button(student.form().Command1);
+    QCOMPARE(student.services.messages.value(0), QStringLiteral("Молдец! Ты выполнил задание. Я прибавляю тебе балл."));
+    QCOMPARE(int(student.form().Score), 1);
 }
 
 QTEST_MAIN(TestDispatch)

@@ -17,6 +17,9 @@ class TestForm1 : public QObject {
 private slots:
     void layoutAsDesigned();
     void menusInOrder();
+    void editMenu_data();
+    void editMenu();
+    void editMenuLeavesCanvasInPlace();
     void toolTipsBeforeAndAfterClicks();
     void exitPaths_data();
     void exitPaths();
@@ -70,8 +73,8 @@ void TestForm1::menusInOrder()
     QStringList bar;
     for (QAction* a : f.menuBar()->actions())
         bar << a->text();
-    QCOMPARE(bar, (QStringList{QStringLiteral("Рисунок"), QStringLiteral("О программе"), QStringLiteral("Помощь"),
-                               QStringLiteral("Выход")}));
+    QCOMPARE(bar, (QStringList{QStringLiteral("Правка"), QStringLiteral("Рисунок"), QStringLiteral("О программе"),
+                               QStringLiteral("Помощь"), QStringLiteral("Выход")}));
     QCOMPARE(f.mnu1->title(), QStringLiteral("Добавить"));
     QStringList items, names;
     for (QAction* a : f.mnu1->actions()) {
@@ -83,6 +86,74 @@ void TestForm1::menusInOrder()
                                  QStringLiteral("добавить связь(1)"), QStringLiteral("добавить связь(2)"),
                                  QStringLiteral("добавить связь(3)"), QStringLiteral("удалить связь"),
                                  QStringLiteral("удалить атом")}));
+}
+
+void TestForm1::editMenu_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("teacher") << int(Role::Teacher);
+    QTest::newRow("student") << int(Role::Student);
+}
+
+void TestForm1::editMenu()
+{
+    QFETCH(int, role);
+    ProgramFixture fx{Role(role)};
+    Form1& f = fx.form();
+    QCOMPARE(f.mnuEdit->objectName(), QStringLiteral("mnuEdit"));
+    QCOMPARE(f.menuBar()->actions().value(0), f.mnuEdit->menuAction());
+    QVERIFY(f.mnuEdit->menuAction()->isVisible());
+    QCOMPARE(f.mnuEdit->actions().mid(0, 2), (QList<QAction*>{f.mnuUndo, f.mnuRedo}));
+    QCOMPARE(f.mnuUndo->objectName(), QStringLiteral("mnuUndo"));
+    QCOMPARE(f.mnuRedo->objectName(), QStringLiteral("mnuRedo"));
+    QCOMPARE(f.mnuUndo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QCOMPARE(f.mnuRedo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    QCOMPARE(f.mnuUndo->text(), QStringLiteral("Отменить"));
+    QCOMPARE(f.mnuRedo->text(), QStringLiteral("Повторить"));
+    QVERIFY(!f.mnuUndo->isEnabled());
+    QVERIFY(!f.mnuRedo->isEnabled());
+
+    // A bond, as either role makes it.
+    MoleculeWorkspace& ws = fx.ws();
+    ws.AtomCount = 2;
+    ws.AtomX[1] = 2000, ws.AtomY[1] = 2000, ws.AtomSymbol[1] = QStringLiteral("H");
+    ws.AtomX[2] = 4000, ws.AtomY[2] = 2000, ws.AtomSymbol[2] = QStringLiteral("H");
+    fx.services.popupChoices.push_back(QStringLiteral("mnu12"));
+    f.Picture1_MouseDown(2, 0, 2000, 2000);
+    f.Picture1_MouseDown(1, 0, 4000, 2000);
+    QVERIFY(f.mnuUndo->isEnabled());
+    QCOMPARE(f.mnuUndo->text(), QStringLiteral("Отменить: добавить связь"));
+    f.mnuUndo->trigger();
+    QCOMPARE(ws.Bonds[1][2], int16_t(0));
+    QVERIFY(!f.mnuUndo->isEnabled());
+    QVERIFY(f.mnuRedo->isEnabled());
+    QCOMPARE(f.mnuUndo->text(), QStringLiteral("Отменить"));
+    QCOMPARE(f.mnuRedo->text(), QStringLiteral("Повторить: добавить связь"));
+    f.mnuRedo->trigger();
+    QCOMPARE(ws.Bonds[2][1], int16_t(1));
+}
+
+void TestForm1::editMenuLeavesCanvasInPlace()
+{
+    // GIVEN the main window on screen, with its menu bar
+    ProgramFixture fx(Role::Teacher, true);
+    Form1& f = fx.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QRect withEdit = f.Picture1->geometry();
+    const QPoint onScreen = f.Picture1->mapToGlobal(QPoint(0, 0));
+    const int barHeight = f.menuBar()->height();
+
+    // WHEN the window shows the menu bar without «Правка»
+    f.menuBar()->removeAction(f.mnuEdit->menuAction());
+    f.resize(f.width() + 1, f.height());
+    f.resize(f.width() - 1, f.height());
+    QTRY_COMPARE(f.Picture1->width(), withEdit.width());
+
+    // THEN the canvas stands and measures the same: the menu takes no room of its own
+    QCOMPARE(f.menuBar()->height(), barHeight);
+    QCOMPARE(f.Picture1->geometry(), withEdit);
+    QCOMPARE(f.Picture1->mapToGlobal(QPoint(0, 0)), onScreen);
 }
 
 void TestForm1::toolTipsBeforeAndAfterClicks()

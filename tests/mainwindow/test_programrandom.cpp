@@ -1,10 +1,11 @@
 // A seeded random session of the whole program over the scripted services:
-// canvas gestures with every menu choice, the atom picker, loads of the sample
-// library and of damaged files, saves (some failing), checks, grades, the
-// about and help windows, cancels and close boxes of every dialog. After
-// every event the workspace must be sound and every library written so far
-// must still read back completely.
+// canvas gestures with every menu choice, long presses, the keys, undo and
+// redo, the atom picker, loads of the sample library and of damaged files,
+// saves (some failing), checks, grades, the about and help windows, cancels
+// and close boxes of every dialog. After every event the workspace must be
+// sound and every library written so far must still read back completely.
 
+#include "editor/editor.h"
 #include "editor/form3.h"
 #include "grading/form5.h"
 #include "infowindows/form2.h"
@@ -73,6 +74,18 @@ public:
             grade();
         else if (kind < 89)
             info();
+        else if (kind < 91)
+            longPress();
+        else if (kind < 92)
+            key("keyEscape");
+        else if (kind < 93)
+            key("keyDelete");
+        else if (kind < 94)
+            key("keyMenu");
+        else if (kind < 96)
+            walkHistory(f.mnuUndo);
+        else if (kind < 97)
+            walkHistory(f.mnuRedo);
         else
             rightPress();
     }
@@ -94,6 +107,8 @@ public:
                 QVERIFY2(i <= ws.AtomCount && j <= ws.AtomCount, "a bond outside the atoms present");
             }
         }
+        const Editor& e = editor();
+        QVERIFY(e.BondPending == 0 || (e.BondPending == 1 && e.FirstAtom >= 1 && e.FirstAtom <= ws.AtomCount));
         const Form1& f = m_fx.form();
         QVERIFY(f.Attempts >= 0);
         QVERIFY(m_fx.run().GradeTotal >= 0);
@@ -116,15 +131,18 @@ public:
         int records = 0;
         for (int n : m_saved)
             records += n;
-        return QStringLiteral("most atoms %1, triple bonds seen %6, records saved %2, checks %3, messages %4, beeps %5")
+        return QStringLiteral("most atoms %1, triple bonds seen %6, records saved %2, checks %3, messages %4, beeps %5, "
+                              "steps undone %7")
             .arg(m_mostAtoms)
             .arg(records)
             .arg(m_fx.form().Attempts)
             .arg(m_fx.services.messages.size())
             .arg(m_fx.services.beeps)
-            .arg(m_withTriple);
+            .arg(m_withTriple)
+            .arg(m_undone);
     }
     int mostAtoms() const { return m_mostAtoms; }
+    int undone() const { return m_undone; }
     int triplesSeen() const { return m_withTriple; }
 
 private:
@@ -173,6 +191,64 @@ private:
             else if (how == 1)
                 w->close();
         };
+    }
+
+    Editor& editor() { return *m_fx.form().findChild<Editor*>(QStringLiteral("editor")); }
+
+    // The popup's item, and the picker's answer when the item opens it.
+    void queueChoice()
+    {
+        static const QStringList items = {"mnu13a", "mnu11", "mnu11", "mnu12", "mnu13b", "mnu13c", "mnu15", "mnu14", QString()};
+        const QString choice = items[int(m_rng.bounded(int(items.size())))];
+        services().popupChoices.push_back(choice);
+        if (choice == QStringLiteral("mnu13a"))
+            services().modalActions.push_back(pickerAction());
+    }
+
+    // A left press held, trembling or moving away, until its time is up.
+    void longPress()
+    {
+        Form1& f = m_fx.form();
+        float px, py;
+        pointNearAtom(px, py);
+        f.Picture1_MouseDown(1, 0, px, py);
+        if (m_rng.bounded(2))
+            f.Picture1_MouseMove(1, 0, px + float(m_rng.bounded(-90, 90)), py + float(m_rng.bounded(-90, 90)));
+        queueChoice();
+        editor().longPress();
+        services().popupChoices.clear();
+        services().modalActions.clear();
+        if (m_rng.bounded(2))
+            f.Picture1_MouseUp(1, 0, px, py);
+    }
+
+    // A key of the editor, with the pointer on the canvas, beside it or far off.
+    void key(const char* name)
+    {
+        float px, py;
+        pointNearAtom(px, py);
+        services().pointer = m_fx.form().Picture1->mapToGlobal(QPoint(int(px / 15), int(py / 15)));
+        queueChoice();
+        editor().findChild<QAction*>(QLatin1String(name))->trigger();
+        services().popupChoices.clear();
+        services().modalActions.clear();
+    }
+
+    // Undo or redo: only the molecule changes, never the answer or the counters.
+    void walkHistory(QAction* action)
+    {
+        const Form1& f = m_fx.form();
+        const BondMatrix answer = m_fx.ws().TargetBonds;
+        const int16_t score = f.Score, attempts = f.Attempts, total = m_fx.run().GradeTotal;
+        const bool enabled = action->isEnabled();
+        action->trigger();
+        m_undone += enabled && action == f.mnuUndo;
+        QVERIFY(m_fx.ws().TargetBonds == answer);
+        QCOMPARE(f.Score, score);
+        QCOMPARE(f.Attempts, attempts);
+        QCOMPARE(m_fx.run().GradeTotal, total);
+        if (enabled)
+            QCOMPARE(editor().BondPending, int16_t(0));
     }
 
     void leftPress()
@@ -311,6 +387,7 @@ private:
     QMap<QString, int> m_saved; // library written here -> records in it
     int m_mostAtoms = 0;
     int m_withTriple = 0; // triple bonds present, summed over the events
+    int m_undone = 0;     // steps undone
 };
 
 } // namespace
@@ -349,6 +426,7 @@ private slots:
         qInfo("%s", qPrintable(session.summary()));
         QVERIFY(session.mostAtoms() > 5);
         QVERIFY(session.triplesSeen() > 0);
+        QVERIFY(session.undone() > 10);
     }
 };
 

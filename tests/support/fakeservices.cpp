@@ -45,6 +45,8 @@ void FakeServices::popupMenu(QMenu* menu, QWidget*, QPoint pos)
     const auto actions = menu->actions();
     for (QAction* a : actions)
         record.enabled.insert(a->objectName(), a->isEnabled());
+    if (whilePopupOpen)
+        whilePopupOpen();
     QString choice;
     if (!popupChoices.empty()) {
         choice = popupChoices.front();

@@ -56,6 +56,10 @@ public:
     std::deque<PrintAction> printActions;
     // Called when a message box is shown, before it is "closed".
     std::function<void(const QString&)> onMessage;
+    // Called while a popup menu is open, before its item is chosen.
+    std::function<void()> whilePopupOpen;
+    // The pointer's global position; far off every window unless a test moves it.
+    QPoint pointer{-100000, -100000};
 
     QStringList messages;
     QStringList prompts;
@@ -76,6 +80,7 @@ public:
     void beep() override { ++beeps; }
     void pumpEvents() override { ++pumps; }
     void popupMenu(QMenu* menu, QWidget* over, QPoint pos) override;
+    QPoint pointerPos() const override { return pointer; }
     void endProgram() override { ++endCount; }
     bool programEnded() const override { return endCount > 0; }
     QString fileDialog(FileAction action, const QString& filter, const QString& startDir) override;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,16 +19,25 @@
 #include <QPrinter>
 #endif
 
+#include <memory>
+
 class TestQtWindowServices : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_touchScreen.reset(QTest::createTouchDevice()); }
+    void cleanupTestCase() { m_touchScreen.reset(); }
     void popupItemsTakeTheLeftButtonOnly_data();
     void popupItemsTakeTheLeftButtonOnly();
     void saveDialogGivesTheChosenType_data();
     void saveDialogGivesTheChosenType();
     void printDialogAnswers_data();
     void printDialogAnswers();
+    void heldPressReleasedOnMenuChoosesNothing_data();
+    void heldPressReleasedOnMenuChoosesNothing();
+
+private:
+    std::unique_ptr<QPointingDevice> m_touchScreen;
 };
 
 void TestQtWindowServices::popupItemsTakeTheLeftButtonOnly_data()
@@ -177,6 +187,73 @@ void TestQtWindowServices::printDialogAnswers()
 #else
     QSKIP("this Qt has no printing");
 #endif
+void TestQtWindowServices::heldPressReleasedOnMenuChoosesNothing_data()
+{
+    QTest::addColumn<bool>("finger"); // a touch screen, else the mouse's left button
+    QTest::addColumn<bool>("accepts");   // the canvas takes touch as touch
+    QTest::newRow("mouse") << false << false;
+    QTest::newRow("finger, touch turned into mouse events") << true << false;
+    QTest::newRow("finger, touch delivered as touch") << true << true;
+}
+
+void TestQtWindowServices::heldPressReleasedOnMenuChoosesNothing()
+{
+    // GIVEN a press held on a canvas, and a real menu opened under it meanwhile,
+    // as a long press opens it
+    QFETCH(bool, finger);
+    QFETCH(bool, accepts);
+    QWidget canvas;
+    canvas.setAttribute(Qt::WA_AcceptTouchEvents, accepts);
+    canvas.resize(400, 300);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QWindow* window = canvas.windowHandle();
+    QPointingDevice* screen = m_touchScreen.get();
+    QMenu menu(&canvas);
+    QAction* item = menu.addAction(QStringLiteral("выбрать атом"));
+    QAction* other = menu.addAction(QStringLiteral("добавить атом"));
+    QSignalSpy itemSpy(item, &QAction::triggered);
+    QSignalSpy otherSpy(other, &QAction::triggered);
+    QtWindowServices services;
+    const QPoint pressed(20, 20);
+    if (finger)
+        QTest::touchEvent(window, screen).press(0, pressed);
+    else
+        QTest::mousePress(window, Qt::LeftButton, {}, pressed);
+
+    // WHEN the press ends over an item, then the item is tapped or clicked
+    int chosenByRelease = -1;
+    bool openAfterRelease = false;
+    QTimer::singleShot(0, &canvas, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        const QPoint at = popup->mapTo(&canvas, popup->actionGeometry(item).center());
+        if (finger) {
+            QTest::touchEvent(window, screen).move(0, at);
+            QTest::touchEvent(window, screen).release(0, at);
+        } else {
+            QTest::mouseMove(window, at);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        }
+        chosenByRelease = int(itemSpy.count() + otherSpy.count());
+        openAfterRelease = popup->isVisible();
+        if (finger) {
+            QTest::touchEvent(window, screen).press(1, at);
+            QTest::touchEvent(window, screen).release(1, at);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        }
+        if (popup->isVisible())
+            popup->close();
+    });
+    services.popupMenu(&menu, &canvas, pressed);
+
+    // THEN the release chose nothing and left the menu open; the tap chose the item
+    QCOMPARE(chosenByRelease, 0);
+    QVERIFY(openAfterRelease);
+    QCOMPARE(itemSpy.count(), 1);
+    QCOMPARE(otherSpy.count(), 0);
 }
 
 QTEST_MAIN(TestQtWindowServices)

@@ -1,0 +1,108 @@
+#include "editor/history.h"
+
+#include "workspace/moleculeworkspace.h"
+
+#include <QUndoCommand>
+
+#include <utility>
+
+MoleculeSnapshot MoleculeSnapshot::of(const MoleculeWorkspace& ws)
+{
+    MoleculeSnapshot s;
+    const int count = qBound(0, int(ws.AtomCount), MaxAtoms);
+    s.atoms.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        s.atoms.push_back({ws.AtomX[i], ws.AtomY[i], ws.AtomSymbol[i]});
+    for (int i = 1; i <= count; ++i)
+        for (int j = i + 1; j <= count; ++j)
+            if (ws.Bonds[i][j] != 0)
+                s.bonds.push_back({uint8_t(i), uint8_t(j), ws.Bonds[i][j]});
+    s.bonds.shrink_to_fit();
+    return s;
+}
+
+void MoleculeSnapshot::restoreTo(MoleculeWorkspace& ws) const
+{
+    const int count = int(atoms.size());
+    for (int i = 1; i <= count; ++i) {
+        ws.AtomX[i] = atoms[i - 1].x;
+        ws.AtomY[i] = atoms[i - 1].y;
+        ws.AtomSymbol[i] = atoms[i - 1].symbol;
+    }
+    ws.AtomCount = int16_t(count);
+    for (auto& row : ws.Bonds)
+        row.fill(0);
+    for (const Bond& b : bonds) {
+        ws.Bonds[b.first][b.second] = b.order;
+        ws.Bonds[b.second][b.first] = b.order;
+    }
+}
+
+// One step: the molecule before and after an edit.
+class SnapshotStep final : public QUndoCommand {
+public:
+    SnapshotStep(MoleculeHistory& history, const QString& text, MoleculeHistory::State before,
+                 MoleculeHistory::State after, int gesture)
+        : QUndoCommand(text), m_history(history), m_before(std::move(before)), m_after(std::move(after)),
+          m_gesture(gesture)
+    {
+    }
+
+    void undo() override { m_history.restore(m_before); }
+
+    void redo() override
+    {
+        // The edit itself has already happened when the step is pushed.
+        if (m_pushed) {
+            m_pushed = false;
+            return;
+        }
+        m_history.restore(m_after);
+    }
+
+    int id() const override { return m_gesture != 0 ? m_gesture : -1; }
+
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        // Qt merges only steps of equal id, that is of the same gesture.
+        m_after = static_cast<const SnapshotStep*>(other)->m_after;
+        return true;
+    }
+
+private:
+    MoleculeHistory& m_history;
+    MoleculeHistory::State m_before;
+    MoleculeHistory::State m_after;
+    int m_gesture;
+    bool m_pushed = true;
+};
+
+MoleculeHistory::MoleculeHistory(MoleculeWorkspace& ws, QObject* parent) : QUndoStack(parent), m_ws(ws)
+{
+    setUndoLimit(StepLimit);
+}
+
+MoleculeHistory::State MoleculeHistory::now()
+{
+    auto current = std::make_shared<const MoleculeSnapshot>(MoleculeSnapshot::of(m_ws));
+    if (m_last && *m_last == *current)
+        return m_last;
+    return current;
+}
+
+bool MoleculeHistory::record(const QString& text, const State& before, int gesture)
+{
+    State after = now();
+    if (*after == *before)
+        return false;
+    m_last = after;
+    push(new SnapshotStep(*this, text, before, std::move(after), gesture));
+    return true;
+}
+
+void MoleculeHistory::restore(const State& state)
+{
+    state->restoreTo(m_ws);
+    m_last = state;
+    emit restored();
+}
