@@ -13,8 +13,10 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 // Large enough that reading a big library costs few calls to the system,
-// small enough to stay in the processor's cache while it is scanned.
+// small enough to stay in the processor's cache while it is scanned. A
+// smaller file gets a buffer of its own size.
 constexpr qsizetype BufferSize = 256 * 1024;
+constexpr qsizetype SmallestBuffer = 4 * 1024;
 constexpr qsizetype ScanBlock = 64;
 constexpr char HeaderText[] = "\xC6\xD3\xC2\x2D\xCC\xCE\xCB"; // the header's seven characters in Windows-1251
 
@@ -112,7 +114,10 @@ QByteArray record(int16_t n, const QString& name, const SymbolArray& symbols, co
 
 LibraryReader::LibraryReader(QIODevice& device)
     : m_device(device)
-    , m_buffer(new char[BufferSize])
+    , m_capacity(device.isSequential()
+              ? BufferSize
+              : qsizetype(std::clamp<qint64>(device.size() - device.pos(), SmallestBuffer, BufferSize)))
+    , m_buffer(new char[m_capacity])
 {
 }
 
@@ -123,7 +128,7 @@ bool LibraryReader::fill()
     m_pos = m_end = 0;
     if (m_eof)
         return false;
-    const qint64 got = m_device.read(m_buffer.get(), BufferSize);
+    const qint64 got = m_device.read(m_buffer.get(), m_capacity);
     if (got <= 0) {
         m_eof = true;
         m_failed = got < 0;

@@ -49,7 +49,7 @@ void appendRecord(
     QByteArray& out, int16_t n, const QString& name, const SymbolArray& symbols, const BondMatrix& bonds);
 
 // Reads a library front to back from the device's position through a
-// fixed-size buffer, so memory does not depend on the size of the file.
+// buffer of bounded size, so memory does not grow with the file.
 // Lines that are only passed over are scanned for their ends, never copied
 // or decoded.
 //
@@ -133,6 +133,7 @@ private:
     template <bool Keep> bool nameLine(QByteArray* out);
 
     QIODevice& m_device;
+    qsizetype m_capacity;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
