@@ -106,9 +106,9 @@ public:
     // A record's name: the rest of its line, read past leading spaces. A name
     // that starts with a double quote follows the text field's rule: it runs
     // to the next double quote (or to the line end when there is none), and
-    // the rest of the line is dropped. Any other name is the line with spaces
-    // at both ends dropped, commas and inner quotes included. The whole line
-    // is always passed. Nothing when no byte remains.
+    // the rest of the line is dropped. Any other name is the rest of the line
+    // with spaces at both ends dropped, commas and inner quotes included. The
+    // whole line is always passed. Nothing when no byte remains.
     //
     // Not a text field, which would end at a comma: the save command writes a
     // typed name as it is, and a text field would leave the rest of such a
@@ -147,8 +147,9 @@ struct LoadedRecord {
     int16_t count = 0;
     QString name;
     // The record has all its lines, but its atoms did not read field by field
-    // (a bond order that is not a number, or the file ending first); symbols
-    // and bonds are then partly read and are not to be used.
+    // (a bond order that is not a 16-bit number, a symbol longer than
+    // MaxTextBytes, or the end of the file); symbols and bonds are then partly
+    // read and are not to be used.
     bool damaged = false;
     SymbolArray symbols {};
     BondMatrix bonds {};
