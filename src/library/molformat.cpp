@@ -226,6 +226,12 @@ qint64 LibraryReader::position() const
 
 bool LibraryReader::seek(qint64 position)
 {
+    // A record passed just before most often starts in the buffer still held.
+    const qint64 bufferStart = m_device.pos() - m_end;
+    if (position >= bufferStart && position <= bufferStart + m_end) {
+        m_pos = qsizetype(position - bufferStart);
+        return true;
+    }
     m_pos = m_end = 0;
     m_eof = false;
     if (m_device.seek(position))
