@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // A listed record is found again, named as listed, with a count the
     // workspace can hold; its atoms may still be damaged.
-    for (const int r : { 1, (listed + 1) / 2, listed }) {
+    for (const int r : std::set<int> { 1, (listed + 1) / 2, listed }) {
         const auto record = libraryfile::readLibraryRecord(path, r);
         if (!record)
             fail("a listed record could not be found");
