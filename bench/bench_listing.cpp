@@ -1,10 +1,12 @@
 // Listing the names of a large molecule library, side by side with `wc -l`
 // and a plain in-process line count over the same file.
 //
-// Goal: listing within 3 times the time of `wc -l`, and a peak memory that
-// does not grow with the file beyond the list of names. The peak is measured
-// in a fresh process per file (this program run with --peak-rss <file>), so
-// that nothing else done here counts towards it.
+// Goal: listing within 2 times the time of `wc -l`, up to a library of
+// 300 MB, and a peak memory that does not grow with the file beyond the list
+// of names. The peak is measured in a fresh process per file (this program
+// run with --peak-rss <file>), so that nothing else done here counts towards
+// it. The libraries are generated at run time in a temporary folder beside
+// this program and removed when it ends.
 
 #include "library/libraryfile.h"
 
@@ -30,29 +32,35 @@ namespace {
 
 constexpr int SmallLibrary = 10000;
 constexpr int LargeLibrary = 20000;
+// 300 MB: the records of a 30 MB library, ten times over.
+constexpr int HugeLibrary = 114000;
+constexpr int HugeCopies = 10;
 
 QTemporaryDir& scratch()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/listing-XXXXXX");
     return dir;
 }
 
 // A library of `records` molecules of 14 to 30 atoms: carbon chains with
-// every third bond double and a few oxygens, named as a teacher would.
+// every third bond double and a few oxygens, named as a teacher would. The
+// huge one holds the records of a tenth of its size ten times over.
 QString libraryOf(int records)
 {
     static std::map<int, QString> made;
     if (auto it = made.find(records); it != made.end())
         return it->second;
 
+    const int copies = records == HugeLibrary ? HugeCopies : 1;
     const QString path = scratch().filePath(QString("library-%1.mol").arg(records));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
+    file.write(molformat::headerLine());
     auto symbols = std::make_unique<molformat::SymbolArray>();
     auto bonds = std::make_unique<BondMatrix>();
-    QByteArray chunk = molformat::headerLine();
-    for (int r = 0; r < records; ++r) {
+    QByteArray copy;
+    for (int r = 0; r < records / copies; ++r) {
         const int n = 14 + (r * 7) % 17;
         *bonds = {};
         for (int i = 1; i <= n; ++i) {
@@ -61,13 +69,12 @@ QString libraryOf(int records)
                 (*bonds)[i - 1][i] = (*bonds)[i][i - 1] = (i % 3 == 0) ? 2 : 1;
         }
         molformat::appendRecord(
-            chunk, int16_t(n), QString::fromUtf8("Молекула №%1").arg(r + 1), *symbols, *bonds);
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
+            copy, int16_t(n), QString::fromUtf8("Молекула №%1").arg(r + 1), *symbols, *bonds);
     }
-    file.write(chunk);
+    for (int c = 0; c < copies; ++c) {
+        if (file.write(copy) != copy.size())
+            return {};
+    }
     file.close();
     made[records] = path;
     return path;
@@ -194,17 +201,29 @@ int peakRssOfListing(const QString& path)
 
 } // namespace
 
-BENCHMARK(BM_ListNames)->Arg(SmallLibrary)->Arg(LargeLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WcLines)->Arg(SmallLibrary)->Arg(LargeLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListNames)
+    ->Arg(SmallLibrary)
+    ->Arg(LargeLibrary)
+    ->Arg(HugeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WcLines)
+    ->Arg(SmallLibrary)
+    ->Arg(LargeLibrary)
+    ->Arg(HugeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CountLinesInProcess)
     ->Arg(SmallLibrary)
     ->Arg(LargeLibrary)
+    ->Arg(HugeLibrary)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PeakMemoryOfListing)
     ->Arg(0)
     ->Arg(SmallLibrary)
     ->Arg(LargeLibrary)
+    ->Arg(HugeLibrary)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes through everything that reads a library file's
 // content when a library is opened: the header check, the listing of names,
-// and the reading of every listed record, through the same file functions the
-// program uses.
+// and the reading of listed records (the first, one in the middle and the
+// last, which between them pass over every other), through the same file
+// functions the program uses.
 
 #include "library/libraryfile.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -46,17 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("a refused file listed names");
         return 0;
     }
-    // Every listed record must load, with a count the workspace can hold.
-    for (int r = 1; r <= listing.names.size(); ++r) {
+    const int listed = int(listing.names.size());
+    if (libraryfile::readLibraryRecord(path, listed + 1))
+        fail("a record past the listed ones was read");
+    if (listed == 0)
+        return 0;
+    // A listed record is found again, named as listed, with a count the
+    // workspace can hold; its atoms may still be damaged.
+    for (const int r : std::set<int> { 1, (listed + 1) / 2, listed }) {
         const auto record = libraryfile::readLibraryRecord(path, r);
         if (!record)
-            fail("a listed record could not be read");
+            fail("a listed record could not be found");
         if (record->count < 0 || record->count > MaxAtoms)
             fail("a record's count is outside the workspace");
         if (record->name != listing.names[r - 1])
             fail("the two passes disagree on a record's name");
     }
-    if (libraryfile::readLibraryRecord(path, int(listing.names.size()) + 1))
-        fail("a record past the listed ones was read");
     return 0;
 }

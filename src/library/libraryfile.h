@@ -22,21 +22,22 @@ enum class OpenStatus {
 
 struct Listing {
     OpenStatus status = OpenStatus::CannotOpen;
-    QStringList names; // names of the complete records, in file order
+    QStringList names; // names of the records that have all their lines, in file order
     // Some record was passed over because its count is outside 0..MaxAtoms,
     // or the file goes on past the last listed record but cannot be read there.
     bool damaged = false;
 };
 
-// Lists the names of the library's records. A file with damage and no
-// complete record before it is NotLibrary; a library holding only the header
-// is Ok with no names.
+// Lists the names of the library's records, walking it by the records' line
+// counts (molformat.h). A file with damage and no listed record before it is
+// NotLibrary; a library holding only the header is Ok with no names.
 Listing listLibrary(const QString& path);
 
 // Reads listed record number `recordNumber` (1-based, the list's index + 1;
 // records passed over by the listing are not counted), walking the file by
 // the same steps as listLibrary. Nothing when the file cannot be opened,
-// fails the header check, or holds no complete record at that place.
+// fails the header check, or holds no listed record at that place; a record
+// whose atoms do not read comes back marked damaged.
 std::optional<LoadedRecord> readLibraryRecord(const QString& path, int recordNumber);
 
 enum class SaveStatus {

@@ -18,6 +18,7 @@ const QString UnknownStructure = QStringLiteral("Я не знаю этой ст�
 const QString CannotOpen = QStringLiteral("Не удалось открыть файл!");
 const QString CannotWrite = QStringLiteral("Не удалось записать файл!");
 const QString PartlyDamaged = QStringLiteral("Часть файла повреждена: показаны только целые молекулы.");
+const QString DamagedMolecule = QStringLiteral("Эта молекула в файле повреждена, её нельзя загрузить.");
 
 } // namespace
 
@@ -93,10 +94,15 @@ void Mol::LoadMolecule()
     if (chosen == 0)
         return;
 
+    // Whatever goes wrong now, the molecule on the canvas stays.
     const std::optional<libraryfile::LoadedRecord> record = libraryfile::readLibraryRecord(path, chosen);
     if (!record) {
-        // The file changed since it was listed; the molecule on the canvas stays.
+        // The file changed since it was listed.
         services.message(UnknownStructure);
+        return;
+    }
+    if (record->damaged) {
+        services.message(DamagedMolecule);
         return;
     }
 

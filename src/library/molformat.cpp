@@ -12,12 +12,27 @@ namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
-constexpr qsizetype BufferSize = 64 * 1024;
+// Large enough that reading a big library costs few calls to the system,
+// small enough to stay in the processor's cache while it is scanned. A
+// smaller file gets a buffer of its own size.
+constexpr qsizetype BufferSize = 256 * 1024;
+constexpr qsizetype SmallestBuffer = 4 * 1024;
+constexpr qsizetype ScanBlock = 64;
 constexpr char HeaderText[] = "\xC6\xD3\xC2\x2D\xCC\xCE\xCB"; // the header's seven characters in Windows-1251
 
 bool isDigit(int c)
 {
     return c >= '0' && c <= '9';
+}
+
+// CRs among the ScanBlock bytes at p. Its fixed length lets the compiler
+// compare the whole block in a few vector instructions.
+int lineEndsInBlock(const char* p)
+{
+    int ends = 0;
+    for (qsizetype i = 0; i < ScanBlock; ++i)
+        ends += p[i] == CR;
+    return ends;
 }
 
 void encodeInto(windows1251::Encoder& encoder, QByteArray& out, const QString& text)
@@ -99,7 +114,10 @@ QByteArray record(int16_t n, const QString& name, const SymbolArray& symbols, co
 
 LibraryReader::LibraryReader(QIODevice& device)
     : m_device(device)
-    , m_buffer(new char[BufferSize])
+    , m_capacity(device.isSequential()
+              ? BufferSize
+              : qsizetype(std::clamp<qint64>(device.size() - device.pos(), SmallestBuffer, BufferSize)))
+    , m_buffer(new char[m_capacity])
 {
 }
 
@@ -110,7 +128,7 @@ bool LibraryReader::fill()
     m_pos = m_end = 0;
     if (m_eof)
         return false;
-    const qint64 got = m_device.read(m_buffer.get(), BufferSize);
+    const qint64 got = m_device.read(m_buffer.get(), m_capacity);
     if (got <= 0) {
         m_eof = true;
         m_failed = got < 0;
@@ -163,22 +181,63 @@ std::optional<QByteArray> LibraryReader::readLine()
 
 bool LibraryReader::skipLines(qint64 count)
 {
-    for (; count > 0; --count) {
-        if (atEnd())
-            return false;
-        while (m_pos < m_end || fill()) {
-            const char* start = m_buffer.get() + m_pos;
-            const auto* cr = static_cast<const char*>(std::memchr(start, CR, size_t(m_end - m_pos)));
-            if (!cr) {
-                m_pos = m_end;
-                continue;
+    // Every CR ends exactly one line (an LF right after it belongs to that
+    // end), so passing lines is finding the count-th CR. A block that ends
+    // fewer lines than are left is passed by counting its CRs; only the last
+    // block is looked through byte by byte.
+    bool midLine = false; // part of a line passed, its end not yet found
+    while (count > 0) {
+        if (m_pos == m_end && !fill())
+            return midLine && count == 1; // the end of the file ends the last line
+        const char* const buffer = m_buffer.get();
+        const char* const end = buffer + m_end;
+        const char* p = buffer + m_pos;
+        while (end - p >= ScanBlock) {
+            const int ends = lineEndsInBlock(p);
+            if (ends >= count)
+                break;
+            count -= ends;
+            p += ScanBlock;
+        }
+        for (; p < end; ++p) {
+            if (*p == CR && --count == 0) {
+                m_pos = p - buffer;
+                passLineEnd();
+                return true;
             }
-            m_pos += cr - start;
-            passLineEnd();
-            break;
+        }
+        // Every line end in the buffer is counted; the next buffer goes on.
+        m_pos = m_end;
+        if (end[-1] == CR) {
+            --m_pos;
+            passLineEnd(); // and the LF that may open the next buffer
+            midLine = false;
+        } else {
+            midLine = !(end[-1] == LF && m_end >= 2 && end[-2] == CR);
         }
     }
     return true;
+}
+
+qint64 LibraryReader::position() const
+{
+    return m_device.pos() - (m_end - m_pos);
+}
+
+bool LibraryReader::seek(qint64 position)
+{
+    // A record passed just before most often starts in the buffer still held.
+    const qint64 bufferStart = m_device.pos() - m_end;
+    if (position >= bufferStart && position <= bufferStart + m_end) {
+        m_pos = qsizetype(position - bufferStart);
+        return true;
+    }
+    m_pos = m_end = 0;
+    m_eof = false;
+    if (m_device.seek(position))
+        return true;
+    m_eof = true;
+    return false;
 }
 
 std::optional<int16_t> LibraryReader::readNumber()
@@ -380,7 +439,18 @@ void LibraryReader::skipBlanks()
         ++m_pos;
 }
 
-RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms)
+namespace {
+
+enum class RecordStep {
+    Passed, // the count, the name and all n × (n + 1) lines are there
+    Oversized, // a count outside 0..MaxAtoms, passed over by the same line count
+    End, // nothing but blank lines remained
+    Damaged, // a count that is not a number, or the file ends inside the record
+};
+
+// Passes the record at the position by its line count. The name is decoded
+// only when `name` is not null; no other line is.
+RecordStep passRecord(LibraryReader& reader, QString* name)
 {
     // A count line is never blank, so blank lines before it change nothing:
     // a library once opened in a text editor may well have gained one.
@@ -398,43 +468,52 @@ RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms)
         const qint64 lines = n > 0 ? qint64(n) * (n + 1) : 0;
         return reader.skipName() && reader.skipLines(lines) ? RecordStep::Oversized : RecordStep::Damaged;
     }
-
-    if (name || atoms) {
+    if (name) {
         std::optional<QString> text = reader.readName();
         if (!text)
             return RecordStep::Damaged;
-        if (name)
-            *name = *text;
-        if (atoms)
-            atoms->name = *text;
+        *name = std::move(*text);
     } else if (!reader.skipName()) {
         return RecordStep::Damaged;
     }
-
-    if (atoms)
-        atoms->count = int16_t(n);
-    for (int j = 1; j <= n; ++j) {
-        if (atoms) {
-            std::optional<QString> symbol = reader.readText();
-            if (!symbol)
-                return RecordStep::Damaged;
-            atoms->symbols[j] = *symbol;
-        } else if (!reader.skipText()) {
-            return RecordStep::Damaged;
-        }
-        if (!reader.readNumbers(atoms ? atoms->bonds[j].data() + 1 : nullptr, n))
-            return RecordStep::Damaged;
-    }
-    return RecordStep::Read;
+    return reader.skipLines(qint64(n) * (n + 1)) ? RecordStep::Passed : RecordStep::Damaged;
 }
+
+// Reads the record at the position field by field: its count and name as
+// passRecord reads them, then each symbol by a text field and its row of
+// bond orders by number fields. False at the first field that fails.
+bool readFields(LibraryReader& reader, LoadedRecord& record)
+{
+    reader.skipBlanks();
+    int16_t count = 0;
+    if (!reader.readNumbers(&count, 1) || count < 0 || count > MaxAtoms)
+        return false;
+    std::optional<QString> name = reader.readName();
+    if (!name)
+        return false;
+    record.count = count;
+    record.name = std::move(*name);
+    const int n = count;
+    for (int j = 1; j <= n; ++j) {
+        std::optional<QString> symbol = reader.readText();
+        if (!symbol)
+            return false;
+        record.symbols[j] = std::move(*symbol);
+        if (!reader.readNumbers(record.bonds[j].data() + 1, n))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 RecordList listRecords(LibraryReader& reader)
 {
     RecordList list;
     for (;;) {
         QString name;
-        switch (readRecord(reader, &name, nullptr)) {
-        case RecordStep::Read:
+        switch (passRecord(reader, &name)) {
+        case RecordStep::Passed:
             list.names.append(name);
             break;
         case RecordStep::Oversized:
@@ -455,19 +534,18 @@ std::optional<LoadedRecord> readRecordNumber(LibraryReader& reader, int recordNu
     if (recordNumber < 1)
         return std::nullopt;
     // Counted as the listing counts: only the records it offers.
-    for (int r = 1; r < recordNumber;) {
-        const RecordStep step = readRecord(reader, nullptr, nullptr);
-        if (step == RecordStep::Read)
-            ++r;
-        else if (step != RecordStep::Oversized)
-            return std::nullopt;
-    }
-    std::optional<LoadedRecord> loaded(std::in_place);
-    for (;;) {
-        const RecordStep step = readRecord(reader, nullptr, &*loaded);
-        if (step == RecordStep::Read)
+    for (int r = 0;;) {
+        const qint64 start = reader.position();
+        const RecordStep step = passRecord(reader, nullptr);
+        if (step == RecordStep::Passed && ++r == recordNumber) {
+            // The listing offers this record; now its atoms, from its start.
+            if (!reader.seek(start))
+                return std::nullopt;
+            std::optional<LoadedRecord> loaded(std::in_place);
+            loaded->damaged = !readFields(reader, *loaded);
             return loaded;
-        if (step != RecordStep::Oversized)
+        }
+        if (step != RecordStep::Passed && step != RecordStep::Oversized)
             return std::nullopt;
     }
 }

@@ -18,7 +18,14 @@ class QIODevice;
 // The molecule library file: single-byte Windows-1251 text with CR LF line
 // ends, a header line, then records appended one after another. A record is
 // the atom count n, the name, and for each atom its symbol followed by its
-// row of n bond orders, one item per line.
+// row of n bond orders, one item per line: 2 + n × (n + 1) lines.
+//
+// A library is walked by that line count. Each record is passed by reading
+// its count and its name, then n × (n + 1) whole lines whatever they hold;
+// only the record being loaded has its symbols and bond orders read field by
+// field. So the listing and the load find every record at the same place,
+// and a record whose atoms do not read is still listed, and reported as
+// damaged when it is chosen.
 namespace molformat {
 
 using SymbolArray = std::array<QString, MaxAtoms + 1>; // 1-based like AtomSymbol
@@ -42,7 +49,9 @@ void appendRecord(
     QByteArray& out, int16_t n, const QString& name, const SymbolArray& symbols, const BondMatrix& bonds);
 
 // Reads a library front to back from the device's position through a
-// fixed-size buffer, so memory does not depend on the size of the file.
+// buffer of bounded size, so memory does not grow with the file.
+// Lines that are only passed over are scanned for their ends, never copied
+// or decoded.
 //
 // A line end is a CR, or a CR and the LF right after it; an LF on its own is
 // an ordinary character. The end of the file ends the last line. Every read
@@ -71,6 +80,11 @@ public:
     // `count` line reads, nothing kept. False when the file ends first.
     bool skipLines(qint64 count);
 
+    // The offset of the position from the device's start, and a return to an
+    // offset taken before; false when the device cannot seek there.
+    qint64 position() const;
+    bool seek(qint64 position);
+
     // Number field: spaces, an optional minus, decimal digits, ending at a
     // space, a comma, a line end or the end of the file; then spaces and one
     // comma or line end are passed. Nothing when the field is not a number or
@@ -89,12 +103,17 @@ public:
     std::optional<QString> readText();
     bool skipText(); // the same field, not kept
 
-    // A record's name is its whole line, read past its leading spaces. A name
+    // A record's name: the rest of its line, read past leading spaces. A name
     // that starts with a double quote follows the text field's rule: it runs
     // to the next double quote (or to the line end when there is none), and
-    // the rest of the line is dropped. Any other name is the line with spaces
-    // at both ends dropped, commas and inner quotes included. The whole line
-    // is always passed. Nothing when no byte remains.
+    // the rest of the line is dropped. Any other name is the rest of the line
+    // with spaces at both ends dropped, commas and inner quotes included. The
+    // whole line is always passed. Nothing when no byte remains.
+    //
+    // Not a text field, which would end at a comma: the save command writes a
+    // typed name as it is, and a text field would leave the rest of such a
+    // name's line to be counted as the record's first line, putting every
+    // later record out of step.
     std::optional<QString> readName();
     bool skipName();
 
@@ -114,6 +133,7 @@ private:
     template <bool Keep> bool nameLine(QByteArray* out);
 
     QIODevice& m_device;
+    qsizetype m_capacity;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
@@ -126,38 +146,34 @@ private:
 struct LoadedRecord {
     int16_t count = 0;
     QString name;
+    // The record has all its lines, but its atoms did not read field by field
+    // (a bond order that is not a 16-bit number, a symbol longer than
+    // MaxTextBytes, or the end of the file); symbols and bonds are then partly
+    // read and are not to be used.
+    bool damaged = false;
     SymbolArray symbols {};
     BondMatrix bonds {};
 };
 
-enum class RecordStep {
-    Read, // a complete record was read
-    Oversized, // a count outside 0..MaxAtoms: passed over by the format's line count
-    End, // nothing but blank lines remained
-    Damaged, // cut short, or a field that is not a number
-};
-
-// Reads the record at the position. With `atoms` null every field is still
-// checked but the symbols and bonds are not kept, so listing and loading walk
-// a file by exactly the same steps. A record whose count the workspace cannot
-// hold is passed over, without touching `name` or `atoms`: its name line,
-// then n × (n + 1) lines for n > 0 and none for n < 0.
-RecordStep readRecord(LibraryReader& reader, QString* name, LoadedRecord* atoms);
-
 struct RecordList {
     QStringList names; // names of the records on offer, in file order
-    bool damaged = false; // an oversized record was passed over, or reading stopped at damage
+    // An oversized record was passed over, or the walk stopped at damage: a
+    // count that is not a number, or a record running past the end of the file.
+    bool damaged = false;
 };
 
 // Lists the records from the position (just after a header that passed the
-// check) to the end of the file or to the first damage. Oversized records
-// are not listed.
+// check) to the end of the file or to the first damage. Blank lines before a
+// count are passed over. A record whose count the workspace cannot hold
+// (outside 0..MaxAtoms) is passed over by the same line count and not
+// listed: its name, then n × (n + 1) lines for n > 0 and none for n < 0.
 RecordList listRecords(LibraryReader& reader);
 
-// Walks the records from the position (just after the header) to the listed
-// record number `recordNumber` (1-based; oversized records are not counted)
-// and returns it; nothing when the file ends or is damaged before it, or the
-// record itself is damaged.
+// Walks the records from the position (just after the header) as the listing
+// does, to listed record number `recordNumber` (1-based; oversized records are
+// not counted), and reads it: the count, the name, then the atoms field by
+// field. Nothing when the listing would not offer such a record; a record it
+// would offer but whose atoms do not read comes back marked damaged.
 std::optional<LoadedRecord> readRecordNumber(LibraryReader& reader, int recordNumber);
 
 } // namespace molformat

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -90,6 +91,7 @@ private slots:
     void listingStatus();
     void listingRefusesWhatCannotBeOpened();
     void recordsAreFoundByPosition();
+    void recordsOfALargeLibraryAreFoundInPlace();
 
     void saveCreatesThenAppends();
     void saveRefusesForeignFile_data();
@@ -136,8 +138,12 @@ void TestLibraryFile::listingStatus_data()
     QTest::newRow("damage after a whole record")
         << header + h2 + w.chopped(7) << OpenStatus::Ok << QStringList { "H2" } << true;
     QTest::newRow("damage before any whole record")
-        << header + QByteArray(h2).replace(" 1 \r\n", " one \r\n") + w << OpenStatus::NotLibrary
+        << header + QByteArray(h2).replace(" 2 \r\n", " two \r\n") + w << OpenStatus::NotLibrary
         << QStringList {} << true;
+    // Atom lines are passed by their count, unread: such damage shows at load.
+    QTest::newRow("bond order that is not a number")
+        << header + QByteArray(h2).replace(" 1 \r\n", " one \r\n") + w << OpenStatus::Ok
+        << QStringList { "H2", QString::fromUtf8("Вода") } << false;
     QTest::newRow("count above the tables") << header + " 150 \r\nX\r\n"
                                             << OpenStatus::NotLibrary << QStringList {} << true;
     QTest::newRow("record with a negative count between two")
@@ -215,6 +221,39 @@ void TestLibraryFile::recordsAreFoundByPosition()
     // The file lost its header between the two passes.
     QVERIFY(writeFile(path("lib.mol"), bytes.mid(2)));
     QVERIFY(!readLibraryRecord(path("lib.mol"), 1));
+}
+
+void TestLibraryFile::recordsOfALargeLibraryAreFoundInPlace()
+{
+    // Records of tens of kilobytes, many of them starting in one part of the
+    // file as read and ending in another: each is found and read from its
+    // own start.
+    QByteArray bytes = headerLine();
+    std::vector<std::unique_ptr<Molecule>> molecules;
+    for (int r = 0; r < 24; ++r) {
+        auto m = std::make_unique<Molecule>();
+        m->count = int16_t(40 + (r * 13) % 61);
+        for (int i = 1; i <= m->count; ++i) {
+            m->symbols[i] = (i + r) % 4 ? "C" : "O";
+            const int k = 1 + (i * 7 + r) % m->count;
+            if (k != i)
+                m->bonds[i][k] = m->bonds[k][i] = int16_t(1 + (i + r) % 3);
+        }
+        bytes += recordOf(QString("R%1").arg(r + 1), *m);
+        molecules.push_back(std::move(m));
+    }
+    QVERIFY(bytes.size() > 512 * 1024);
+    QVERIFY(writeFile(path("large.mol"), bytes));
+    QCOMPARE(listLibrary(path("large.mol")).names.size(), 24);
+    for (int r = 1; r <= 24; ++r) {
+        const auto got = readLibraryRecord(path("large.mol"), r);
+        QVERIFY(got && !got->damaged);
+        QCOMPARE(got->name, QString("R%1").arg(r));
+        const Molecule& m = *molecules[r - 1];
+        QCOMPARE(got->count, m.count);
+        QCOMPARE(got->symbols[m.count], m.symbols[m.count]);
+        QVERIFY(got->bonds == m.bonds);
+    }
 }
 
 void TestLibraryFile::saveCreatesThenAppends()

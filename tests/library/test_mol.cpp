@@ -102,6 +102,7 @@ private slots:
     void loadRefusals_data();
     void loadRefusals();
     void loadDamagedOffersCompleteRecords();
+    void loadDamagedMoleculeKeepsCanvas();
     void loadPassesOverOversizedRecord_data();
     void loadPassesOverOversizedRecord();
     void firstDialogStartsAtSampleLibrary();
@@ -574,6 +575,40 @@ void TestMol::loadDamagedOffersCompleteRecords()
              QStringList{QStringLiteral("Часть файла повреждена: показаны только целые молекулы.")});
     QCOMPARE(listed(fx.program->mol().chooser()), QStringList{QStringLiteral("H2")});
     QCOMPARE(int(fx.ws().AtomCount), 2);
+}
+
+void TestMol::loadDamagedMoleculeKeepsCanvas()
+{
+    // The listing passes a record's atom lines unread, so a bond order that
+    // is not a number is found only when that molecule is chosen: it is
+    // refused, and the student's molecule and bonds stay.
+    const QString file = path("broken.mol");
+    writeAll(file, h2Library()
+                       + QByteArray(" 3 \r\nBroken\r\nO\r\n 0 \r\n one \r\n 1 \r\n"
+                                    "H\r\n 1 \r\n 0 \r\n 0 \r\nH\r\n 1 \r\n 0 \r\n 0 \r\n"));
+    ProgramFixture fx(Role::Student);
+    const MoleculeWorkspace& ws = fx.ws();
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(0));
+    fx.form().Command23_Click();
+    fx.services.popupChoices = {QStringLiteral("mnu12")};
+    fx.form().Picture1_MouseDown(2, 0, ws.AtomX[1], ws.AtomY[1]);
+    fx.form().Picture1_MouseDown(1, 0, ws.AtomX[2], ws.AtomY[2]);
+    QCOMPARE(int(ws.Bonds[1][2]), 1);
+    QVERIFY(fx.services.messages.isEmpty());
+
+    fx.services.fileAnswers = {file};
+    fx.services.modalActions.push_back(choose(1));
+    fx.form().Command23_Click();
+    QCOMPARE(listed(fx.program->mol().chooser()), (QStringList{QStringLiteral("H2"), QStringLiteral("Broken")}));
+    QCOMPARE(fx.services.messages,
+             QStringList{QStringLiteral("Эта молекула в файле повреждена, её нельзя загрузить.")});
+    QCOMPARE(int(ws.AtomCount), 2);
+    QCOMPARE(ws.AtomSymbol[1], QStringLiteral("H"));
+    QCOMPARE(int(ws.TargetBonds[1][2]), 1);
+    QCOMPARE(int(ws.Bonds[1][2]), 1);
+    const QPointF middle((ws.AtomX[1] + ws.AtomX[2]) / 2.0, ws.AtomY[1]);
+    QVERIFY(fx.form().Picture1->surface().pointColor(middle.x(), middle.y()) != qRgb(255, 255, 255));
 }
 
 void TestMol::loadPassesOverOversizedRecord_data()

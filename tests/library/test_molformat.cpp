@@ -61,6 +61,164 @@ QByteArray oversized(int n, const QByteArray& line = " 0 \r\n")
     return numberLine(int16_t(n)) + "Big\r\n" + line.repeated(lines);
 }
 
+// "H H | 0 1, 1 0": a loaded record's symbols, then its rows of bond orders;
+// "no atoms" for n = 0, "damaged" when its atoms did not read.
+QString describe(const LoadedRecord& record)
+{
+    if (record.damaged)
+        return "damaged";
+    if (record.count == 0)
+        return "no atoms";
+    QStringList symbols, rows;
+    for (int i = 1; i <= record.count; ++i) {
+        symbols << record.symbols[i];
+        QStringList row;
+        for (int k = 1; k <= record.count; ++k)
+            row << QString::number(record.bonds[i][k]);
+        rows << row.join(' ');
+    }
+    return symbols.join(' ') + " | " + rows.join(", ");
+}
+
+// The format's walk over a library, from its rules and over whole lines, apart
+// from the reader: each record's count by a number field and its name by a
+// text field, then n × (n + 1) line reads. Counts and names only.
+//
+// The rules read a file fully when the walk ends exactly at the end of the
+// file and every field it reads is one the rules define: a count of 0..100
+// whose digits end at a space, a comma or the line end, and a name whose text
+// field ends at its line end. So a file is not read fully when the walk runs
+// out of lines inside a record; when a count position holds a blank line, a
+// count outside 0..100 or something that is not a number; or when a name
+// holds a comma, which would leave the rest of its line to be read as the
+// record's first line and the rest of the file out of step. Where the rules
+// leave a choice open (trailing spaces of a name, where a name that starts
+// with a double quote ends, the rest of its line), the walk takes the
+// program's. `counts` and `names` hold the records read before the walk
+// stopped.
+struct RulesWalk {
+    QList<int> counts;
+    QStringList names;
+    bool readFully = false;
+};
+
+RulesWalk walkByRules(const QByteArray& file)
+{
+    QByteArrayList lines;
+    for (qsizetype from = headerLine().size(); from < file.size();) {
+        const qsizetype cr = file.indexOf('\r', from);
+        if (cr < 0) {
+            lines << file.mid(from);
+            break;
+        }
+        lines << file.mid(from, cr - from);
+        from = cr + (file.mid(cr, 2) == "\r\n" ? 2 : 1);
+    }
+
+    static const QRegularExpression countField(
+        "^ *(-?[0-9]+)([ ,].*)?\\z", QRegularExpression::DotMatchesEverythingOption);
+    RulesWalk walk;
+    for (qsizetype i = 0; i < lines.size();) {
+        const QByteArray countLine = lines[i++];
+        const QRegularExpressionMatch match = countField.match(QString::fromLatin1(countLine));
+        if (!match.hasMatch())
+            return walk;
+        bool fits = false;
+        const int n = match.captured(1).toShort(&fits);
+        if (!fits || n < 0 || n > MaxAtoms)
+            return walk;
+
+        // After the count: spaces, then a comma or the line end is passed.
+        QByteArray text = countLine.mid(match.capturedEnd(1));
+        while (text.startsWith(' '))
+            text.remove(0, 1);
+        if (text.startsWith(','))
+            text.remove(0, 1);
+        else if (text.isEmpty() && i < lines.size())
+            text = lines[i++];
+        else if (text.isEmpty())
+            return walk;
+
+        while (text.startsWith(' '))
+            text.remove(0, 1);
+        if (text.startsWith('"')) {
+            const qsizetype close = text.indexOf('"', 1);
+            text = text.mid(1, close < 0 ? -1 : close - 1);
+        } else {
+            if (text.contains(','))
+                return walk;
+            while (text.endsWith(' '))
+                text.chop(1);
+        }
+
+        const qint64 atomLines = qint64(n) * (n + 1);
+        if (lines.size() - i < atomLines)
+            return walk;
+        i += atomLines;
+        walk.counts << n;
+        walk.names << decodeText(text);
+    }
+    walk.readFully = true;
+    return walk;
+}
+
+// A library of one to three small records, with one to three bytes after
+// the header changed, inserted or removed.
+QByteArray mutatedLibrary(QRandomGenerator& random)
+{
+    static const QStringList names { "H2", QString::fromUtf8("Вода"), "a b", "", "\"q\" r",
+        QString::fromUtf8("Соль, NaCl") };
+    static const QStringList elements { "H", "C", "O", "Cl" };
+    static const QByteArray noise = " -,\"\r\n0129x";
+    QByteArray bytes = headerLine();
+    for (int r = 1 + random.bounded(3); r > 0; --r) {
+        Drawn d;
+        d.count = int16_t(random.bounded(4));
+        for (int i = 1; i <= d.count; ++i) {
+            d.symbols[i] = elements[random.bounded(int(elements.size()))];
+            for (int k = 1; k <= d.count; ++k)
+                d.bonds[i][k] = int16_t(random.bounded(4));
+        }
+        appendRecord(bytes, d.count, names[random.bounded(int(names.size()))], d.symbols, d.bonds);
+    }
+    for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+        const int at = headerLine().size() + random.bounded(int(bytes.size()) - headerLine().size());
+        const char c = noise[random.bounded(int(noise.size()))];
+        switch (random.bounded(3)) {
+        case 0:
+            bytes[at] = c;
+            break;
+        case 1:
+            bytes.insert(at, c);
+            break;
+        default:
+            bytes.remove(at, 1);
+            break;
+        }
+    }
+    return bytes;
+}
+
+// A buffer that hands out at most a few bytes per read, so that every line
+// end, field and record of a small file falls across the reader's refills.
+class TrickleBuffer : public QBuffer {
+public:
+    TrickleBuffer(const QByteArray& bytes, qint64 piece)
+        : m_bytes(bytes)
+        , m_piece(piece)
+    {
+        setBuffer(&m_bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override { return QBuffer::readData(data, qMin(maxSize, m_piece)); }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_piece;
+};
+
 struct BufferReader {
     explicit BufferReader(const QByteArray& bytes)
         : data(bytes)
@@ -106,6 +264,10 @@ private slots:
     void everyCutPointOfALibrary();
     void readingStopsAtTheChosenRecord();
     void bothPassesAgreeOnDamagedFiles();
+    void recordsAreWalkedByLineCount_data();
+    void recordsAreWalkedByLineCount();
+    void listingAgreesWithTheRulesOnMutatedLibraries();
+    void readingInSmallPiecesChangesNothing();
     void longReadsCrossTheBuffer();
 };
 
@@ -525,18 +687,22 @@ void TestMolFormat::listing_data()
         << QStringList { "H2" } << true;
     QTest::newRow("count that is not a number")
         << h2 + " two \r\nX\r\n" + water << QStringList { "H2" } << true;
+    // The walk passes a record's atom lines unread, so damage in them shows
+    // only when that record is loaded.
     QTest::newRow("bond that is not a number")
-        << h2 + QByteArray(water).replace(" 1 \r\n", " one \r\n") << QStringList { "H2" } << true;
+        << h2 + QByteArray(water).replace(" 1 \r\n", " one \r\n") << both << false;
     QTest::newRow("bond above 16 bits")
-        << h2 + QByteArray(water).replace(" 1 \r\n", " 40000 \r\n") << QStringList { "H2" } << true;
+        << h2 + QByteArray(water).replace(" 1 \r\n", " 40000 \r\n") << both << false;
     QTest::newRow("odd bond orders are still numbers")
         << QByteArray(h2).replace(" 1 \r\n", "-7 \r\n") << QStringList { "H2" } << false;
     QTest::newRow("LF line ends") << QByteArray(h2).replace("\r\n", "\n") << QStringList {} << true;
+    // Read as two fields, but one line short: the next record's count line
+    // is taken as the last line of this one, and its name as a count.
     QTest::newRow("symbol and bond on one line are two fields")
-        << QByteArray(h2).replace("H\r\n 0 \r\n", "H, 0 \r\n") + water << both << false;
+        << QByteArray(h2).replace("H\r\n 0 \r\n", "H, 0 \r\n") + water << QStringList { "H2" } << true;
     QTest::newRow("text after a comma in a symbol line is read as a bond")
-        << water + QByteArray(h2).replace("H\r\n 0 \r\n", "H,e\r\n 0 \r\n") << QStringList { both[1] }
-        << true;
+        << water + QByteArray(h2).replace("H\r\n 0 \r\n", "H,e\r\n 0 \r\n") << QStringList { both[1], "H2" }
+        << false;
 }
 
 void TestMolFormat::listing()
@@ -566,8 +732,9 @@ void TestMolFormat::listing()
 
 void TestMolFormat::everyCutPointOfALibrary()
 {
-    // A library cut anywhere lists exactly the records that are whole, and
-    // says it is damaged exactly when something other than blanks is left.
+    // A library cut anywhere lists exactly the records that have all their
+    // lines, and says it is damaged exactly when something other than blanks
+    // is left.
     const QByteArray header = headerLine();
     const QByteArray first = recordOf("H2", "H H", "1-2");
     const QByteArray second = recordOf(QString::fromUtf8("Вода"), "O H H", "1-2 1-3");
@@ -579,8 +746,8 @@ void TestMolFormat::everyCutPointOfALibrary()
         BufferReader b(file.left(cut));
         QVERIFY(b.reader->checkHeader());
         const RecordList list = listRecords(*b.reader);
-        // A record's last line " 0 \r\n" is whole as soon as its digit is there.
-        const int whole = (cut >= secondEnd - 3) ? 2 : (cut >= firstEnd - 3) ? 1 : 0;
+        // A record's last line " 0 \r\n" is there as soon as its first byte is.
+        const int whole = (cut >= secondEnd - 4) ? 2 : (cut >= firstEnd - 4) ? 1 : 0;
         const qsizetype wholeEnd = whole == 2 ? secondEnd : whole == 1 ? firstEnd : header.size();
         // Only the leading space of the next count line may follow a whole record.
         const bool rest = cut > wholeEnd + 1;
@@ -643,6 +810,135 @@ void TestMolFormat::bothPassesAgreeOnDamagedFiles()
             QVERIFY2(got.has_value() == (m < list.names.size()), bytes.toHex(' ').constData());
             if (got)
                 QCOMPARE(got->name, list.names[m]);
+        }
+    }
+}
+
+void TestMolFormat::recordsAreWalkedByLineCount_data()
+{
+    QTest::addColumn<QByteArray>("records"); // what follows the header line
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("loads"); // each listed record as describe() gives it
+
+    const QByteArray h2 = recordOf("H2", "H H", "1-2");
+    const QByteArray water = recordOf(QString::fromUtf8("Вода"), "O H H", "1-2 1-3");
+    const QString h2Atoms = "H H | 0 1, 1 0";
+    const QString waterAtoms = "O H H | 0 1 1, 1 0 0, 1 0 0";
+
+    // X's two lines are passed unread, so the line after them is Y's count.
+    QTest::newRow("a record's lines are passed whatever they hold")
+        << QByteArray(" 1 \r\nX\r\nH\r\n 0 junk\r\n 0 \r\nY\r\n") << QStringList { "X", "Y" } << false
+        << QStringList { "H | 0", "no atoms" };
+    // X's six lines end the file; read by fields, its atoms take only four.
+    QTest::newRow("a record's lines run to the end of the file")
+        << QByteArray(" 2 \r\nX\r\nH\r\n 0  1 \r\nH\r\n 1  0 \r\n 0 \r\nY\r\n") << QStringList { "X" }
+        << false << QStringList { h2Atoms };
+    QTest::newRow("a bond order that is not a number")
+        << h2 + QByteArray(water).replace(" 1 \r\n", " one \r\n") + h2
+        << QStringList { "H2", QString::fromUtf8("Вода"), "H2" } << false
+        << QStringList { h2Atoms, "damaged", h2Atoms };
+    QTest::newRow("a last line cut to its first byte")
+        << water + h2.chopped(4) << QStringList { QString::fromUtf8("Вода"), "H2" } << false
+        << QStringList { waterAtoms, "damaged" };
+    const QByteArray h2OneLineShort = QByteArray(h2).replace("H\r\n 0 \r\n", "H, 0 \r\n");
+    QTest::newRow("a symbol line holding a bond order")
+        << h2OneLineShort + water << QStringList { "H2" } << true << QStringList { h2Atoms };
+    QTest::newRow("a name with a comma keeps its line")
+        << recordOf("a, b", "H H", "1-2") + water << QStringList { "a, b", QString::fromUtf8("Вода") }
+        << false << QStringList { h2Atoms, waterAtoms };
+}
+
+void TestMolFormat::recordsAreWalkedByLineCount()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QStringList, names);
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, loads);
+    const QByteArray file = headerLine() + records;
+
+    BufferReader b(file);
+    QVERIFY(b.reader->checkHeader());
+    const RecordList list = listRecords(*b.reader);
+    QCOMPARE(list.names, names);
+    QCOMPARE(list.damaged, damaged);
+
+    QStringList loaded;
+    for (int m = 1; m <= names.size() + 1; ++m) {
+        BufferReader again(file);
+        QVERIFY(again.reader->checkHeader());
+        if (const std::optional<LoadedRecord> got = readRecordNumber(*again.reader, m))
+            loaded << describe(*got);
+    }
+    QCOMPARE(loaded, loads);
+}
+
+void TestMolFormat::listingAgreesWithTheRulesOnMutatedLibraries()
+{
+    // Small libraries with a few bytes changed, inserted or removed anywhere
+    // after the header: on every one that the rules read fully, the listing
+    // and the walk to each record give what the rules give; on the others the
+    // listing still begins with the records the rules read before they stop.
+    QRandomGenerator random(4311);
+    const int rounds = 3000;
+    int readFully = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QByteArray bytes = mutatedLibrary(random);
+        const RulesWalk rules = walkByRules(bytes);
+        BufferReader listed(bytes);
+        QVERIFY(listed.reader->checkHeader());
+        const RecordList list = listRecords(*listed.reader);
+        const QByteArray shown = bytes.toHex(' ');
+        if (!rules.readFully) {
+            QVERIFY2(list.names.mid(0, rules.names.size()) == rules.names, shown.constData());
+            continue;
+        }
+        ++readFully;
+        QVERIFY2(list.names == rules.names, shown.constData());
+        QVERIFY2(!list.damaged, shown.constData());
+        for (int m = 0; m <= rules.names.size(); ++m) {
+            BufferReader loaded(bytes);
+            QVERIFY(loaded.reader->checkHeader());
+            const std::optional<LoadedRecord> got = readRecordNumber(*loaded.reader, m + 1);
+            QVERIFY2(got.has_value() == (m < rules.names.size()), shown.constData());
+            if (got) {
+                QCOMPARE(got->name, rules.names[m]);
+                QCOMPARE(int(got->count), rules.counts[m]);
+            }
+        }
+    }
+    // Most edits leave a file the rules read fully; the test is only as good
+    // as the number of those.
+    QVERIFY2(readFully > rounds / 3, qPrintable(QString::number(readFully)));
+}
+
+void TestMolFormat::readingInSmallPiecesChangesNothing()
+{
+    // Whatever the device hands out per read, down to a byte, the listing and
+    // every load come out as from one read of the whole file.
+    QRandomGenerator random(1310);
+    for (int round = 0; round < 600; ++round) {
+        const QByteArray bytes = mutatedLibrary(random);
+        BufferReader whole(bytes);
+        QVERIFY(whole.reader->checkHeader());
+        const RecordList expected = listRecords(*whole.reader);
+
+        TrickleBuffer device(bytes, 1 + random.bounded(7));
+        LibraryReader reader(device);
+        QVERIFY(reader.checkHeader());
+        const RecordList list = listRecords(reader);
+        QVERIFY2(list.names == expected.names && list.damaged == expected.damaged, bytes.toHex(' ').constData());
+
+        for (int m = 1; m <= expected.names.size(); ++m) {
+            BufferReader again(bytes);
+            QVERIFY(again.reader->checkHeader());
+            const std::optional<LoadedRecord> want = readRecordNumber(*again.reader, m);
+            QVERIFY(device.seek(0));
+            LibraryReader piecemeal(device);
+            QVERIFY(piecemeal.checkHeader());
+            const std::optional<LoadedRecord> got = readRecordNumber(piecemeal, m);
+            QVERIFY(want && got);
+            QVERIFY2(describe(*got) == describe(*want) && got->name == want->name, bytes.toHex(' ').constData());
         }
     }
 }
