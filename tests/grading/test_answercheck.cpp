@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 using IntList = QList<int>;
@@ -70,6 +71,15 @@ bool isPairing(const MoleculeWorkspace& ws, const std::array<int16_t, MaxAtoms +
     return true;
 }
 
+std::unique_ptr<MoleculeWorkspace> carbons(int n)
+{
+    auto ws = std::make_unique<MoleculeWorkspace>();
+    ws->AtomCount = int16_t(n);
+    for (int i = 1; i <= n; ++i)
+        ws->AtomSymbol[i] = QStringLiteral("C");
+    return ws;
+}
+
 } // namespace
 
 class TestAnswerCheck : public QObject {
@@ -77,6 +87,8 @@ class TestAnswerCheck : public QObject {
 private slots:
     void checkAnswer_data();
     void checkAnswer();
+    void sumsStopAtLimits_data();
+    void sumsStopAtLimits();
     void sampleLibraryPassesShuffled();
     void sampleLibraryIsomersFail();
     void searchBoundNeverPasses();
@@ -263,6 +275,35 @@ void TestAnswerCheck::checkAnswer()
         QCOMPARE(firstEntries(r.matchedBy, n), matchedBy);
     QCOMPARE(int(r.MatchCount), matchCount);
     QCOMPARE(r.passed, passed);
+}
+
+void TestAnswerCheck::sumsStopAtLimits_data()
+{
+    QTest::addColumn<IntList>("row");
+    QTest::addColumn<int>("sum");
+
+    // Only a hand-edited file holds such orders; the sum is added up entry by
+    // entry and held to the 16-bit limits at each step.
+    QTest::newRow("small orders") << IntList { 1, 0, 2, 0, 0, 3 } << 6;
+    QTest::newRow("at the top") << IntList { 32767, 0 } << 32767;
+    QTest::newRow("past the top and back") << IntList { 30000, 30000, -30000 } << 2767;
+    QTest::newRow("past the bottom and back") << IntList { -30000, -30000, 30000 } << -2768;
+    QTest::newRow("past the top after zeros") << IntList { 0, 0, 0, 0, 0, 20000, 20000, -1 } << 32766;
+}
+
+void TestAnswerCheck::sumsStopAtLimits()
+{
+    QFETCH(IntList, row);
+    QFETCH(int, sum);
+
+    const auto ws = carbons(int(row.size()));
+    for (int j = 1; j <= row.size(); ++j) {
+        ws->TargetBonds[1][j] = int16_t(row[j - 1]);
+        ws->Bonds[2][j] = int16_t(row[j - 1]);
+    }
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(int(r.TargetSum[1]), sum);
+    QCOMPARE(int(r.BondSum[2]), sum);
 }
 
 void TestAnswerCheck::sampleLibraryPassesShuffled()
