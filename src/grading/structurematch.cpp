@@ -4,6 +4,7 @@
 #include <bit>
 #include <compare>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <tuple>
 #include <vector>
