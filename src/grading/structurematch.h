@@ -42,8 +42,8 @@ using AtomSymbols = std::array<QString, MaxAtoms + 1>;
 // thousand steps, renumbered generalised Petersen graphs of up to 100 atoms
 // under 25 thousand, and the hardest right answers found, incidence graphs
 // of random Steiner triple systems (76 and 91 atoms), 3.4 and 5.2 million,
-// at about 3 ns a step; none found reaches the bound, which at that rate
-// would take about 45 ms.
+// at 3 to 4 ns a step. None found reaches the bound, which at that rate
+// would take 45 to 60 ms.
 inline constexpr int64_t StructureSearchBudget = 15'000'000;
 
 struct StructureMatch {
