@@ -1,5 +1,6 @@
-// The answer check on a typical molecule and on the cases that are hardest
-// for a structure comparison: many alike atoms, regular graphs, isomers.
+// The answer check on typical molecules and on the cases that are hardest
+// for a structure comparison: many alike atoms, regular and strongly regular
+// graphs, isomers, incidence graphs of Steiner triple systems.
 #include "grading/answercheck.h"
 #include "grading/structurematch.h"
 #include "library/libraryfile.h"
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -87,6 +90,40 @@ Workspace typical()
     return ws;
 }
 
+// 4'-pentacosylbiphenyl-4-carboxylic acid, C38H60O2, 100 atoms: two rings, a
+// long chain and a carboxyl, numbered otherwise and with both rings'
+// double bonds the other way, as for the 30-atom molecule.
+Workspace typical100()
+{
+    auto ws = atoms(100, QStringLiteral("H"));
+    for (int i = 1; i <= 38; ++i)
+        ws->AtomSymbol[i] = QStringLiteral("C");
+    ws->AtomSymbol[39] = ws->AtomSymbol[40] = QStringLiteral("O");
+    BondMatrix drawn {};
+    auto skeleton = [&](BondMatrix& m, bool otherAlternation) {
+        for (int first : { 1, 7 })
+            for (int k = 0; k < 6; ++k)
+                join(m, first + k, first + (k + 1) % 6, (k % 2 == 0) != otherAlternation ? 2 : 1);
+        join(m, 4, 7);
+        join(m, 1, 13);
+        join(m, 13, 39, 2);
+        join(m, 13, 40);
+        join(m, 10, 14);
+        for (int i = 14; i < 38; ++i)
+            join(m, i, i + 1);
+        int h = 41;
+        for (int atom : { 2, 3, 5, 6, 8, 9, 11, 12, 40 })
+            join(m, atom, h++);
+        for (int atom = 14; atom <= 38; ++atom)
+            for (int k = 0; k < (atom == 38 ? 3 : 2); ++k)
+                join(m, atom, h++);
+    };
+    skeleton(ws->TargetBonds, false);
+    skeleton(drawn, true);
+    copyShuffled(*ws, drawn, ws->Bonds, 17);
+    return ws;
+}
+
 void ring(BondMatrix& m, int first, int count)
 {
     for (int k = 0; k < count; ++k)
@@ -161,11 +198,13 @@ Workspace prismRenumbered()
     return ws;
 }
 
-// Clusters of 16 alike atoms joined six times each in two ways that nothing
-// but a search tells apart: a 4 x 4 grid joined along rows and columns, and
-// the same grid joined along rows, columns and one diagonal, both wrapping
-// round. Five grids and one diagonal cluster against six grids is the
-// hardest case known here: the search spends its whole budget on it.
+// Clusters of 16 alike atoms joined six times each in two ways that colour
+// refinement cannot tell apart: a 4 x 4 grid joined along rows and columns
+// (the rook's graph), and the same grid joined along rows, columns and one
+// diagonal (the Shrikhande graph), both wrapping round. A grid's rows are
+// sets of four mutually joined atoms, which the diagonal grid lacks; before
+// the search counted those, five grids and one diagonal cluster against six
+// grids ran through its whole bound.
 void cluster(BondMatrix& m, int first, bool diagonal)
 {
     for (int a = 0; a < 16; ++a)
@@ -199,6 +238,84 @@ Workspace clustersRenumbered()
     auto ws = atoms(96, QStringLiteral("C"));
     clusters(ws->TargetBonds, 1);
     copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 13);
+    return ws;
+}
+
+// One grid against one grid with a diagonal, 16 atoms each.
+Workspace gridAgainstDiagonal()
+{
+    auto ws = atoms(16, QStringLiteral("C"));
+    cluster(ws->TargetBonds, 1, false);
+    cluster(ws->Bonds, 1, true);
+    return ws;
+}
+
+Workspace diagonalRenumbered()
+{
+    auto ws = atoms(16, QStringLiteral("C"));
+    cluster(ws->TargetBonds, 1, true);
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 19);
+    return ws;
+}
+
+// Six clusters joined in a ring, each by its first atom to the next one's;
+// `kinds` says which have the diagonal. The ring's order of kinds is what
+// tells two of them apart, and a search that does not see the clusters'
+// own symmetries tries it over and over.
+void clusterRing(BondMatrix& m, const char* kinds)
+{
+    for (int k = 0; k < 6; ++k) {
+        cluster(m, 1 + 16 * k, kinds[k] == 'D');
+        join(m, 1 + 16 * k, 1 + 16 * ((k + 1) % 6));
+    }
+}
+
+Workspace clusterRingRenumbered()
+{
+    auto ws = atoms(96, QStringLiteral("C"));
+    clusterRing(ws->TargetBonds, "GGGDGG");
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 23);
+    return ws;
+}
+
+Workspace clusterRingAgainstOther()
+{
+    auto ws = atoms(96, QStringLiteral("C"));
+    clusterRing(ws->TargetBonds, "GGDGDG");
+    clusterRing(ws->Bonds, "GGGDDG");
+    return ws;
+}
+
+// The generalised Petersen graph GP(n, k): a ring u_0 .. u_(n-1), a spoke
+// from each u_i to v_i, and v_i joined to v_(i+k); u_i is atom i + 1, v_i
+// atom n + i + 1. Every atom has three bonds, so colours alone see one kind
+// of atom.
+void petersen(BondMatrix& m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        join(m, 1 + i, 1 + (i + 1) % n);
+        join(m, 1 + i, n + 1 + i);
+        join(m, n + 1 + i, n + 1 + (i + k) % n);
+    }
+}
+
+// GP(32, 7), 64 carbons, answered with atom j numbered 65 - j.
+Workspace petersenMirrored()
+{
+    auto ws = atoms(64, QStringLiteral("C"));
+    petersen(ws->TargetBonds, 32, 7);
+    for (int i = 1; i <= 64; ++i)
+        for (int j = 1; j <= 64; ++j)
+            ws->Bonds[65 - i][65 - j] = ws->TargetBonds[i][j];
+    return ws;
+}
+
+// GP(50, 9) against GP(50, 13): not the same (9 x 13 is not +-1 mod 50).
+Workspace petersenAgainstOther()
+{
+    auto ws = atoms(100, QStringLiteral("C"));
+    petersen(ws->TargetBonds, 50, 9);
+    petersen(ws->Bonds, 50, 13);
     return ws;
 }
 
@@ -288,6 +405,139 @@ void check(benchmark::State& state, Workspace (*setUp)(), bool verdict)
     state.counters["cutShort"] = search.cutShort ? 1 : 0;
 }
 
+// A Steiner triple system on v points (v = 1 or 3 mod 6): blocks of three
+// points, every pair of points in exactly one. Grown at random by Stinson's
+// hill climbing.
+std::vector<std::array<int, 3>> steinerSystem(int v, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<std::vector<int>> blockOf(v, std::vector<int>(v, -1));
+    std::vector<std::array<int, 3>> blocks;
+    std::vector<bool> kept;
+    std::vector<int> degree(v, 0);
+    const auto cover = [&](const std::array<int, 3>& b, int index) {
+        for (int x : b)
+            for (int y : b)
+                if (x != y)
+                    blockOf[x][y] = index;
+    };
+    for (int count = 0; count < v * (v - 1) / 6;) {
+        std::vector<int> live;
+        for (int x = 0; x < v; ++x)
+            if (degree[x] < (v - 1) / 2)
+                live.push_back(x);
+        const int x = live[random.bounded(int(live.size()))];
+        std::vector<int> free;
+        for (int y = 0; y < v; ++y)
+            if (y != x && blockOf[x][y] < 0)
+                free.push_back(y);
+        const int y = free[random.bounded(int(free.size()))];
+        free.erase(std::find(free.begin(), free.end(), y));
+        const int z = free[random.bounded(int(free.size()))];
+        if (const int old = blockOf[y][z]; old >= 0) {
+            cover(blocks[old], -1);
+            kept[old] = false;
+            for (int p : blocks[old])
+                --degree[p];
+            --count;
+        }
+        blocks.push_back({ x, y, z });
+        kept.push_back(true);
+        cover(blocks.back(), int(blocks.size()) - 1);
+        for (int p : blocks.back())
+            ++degree[p];
+        ++count;
+    }
+    std::vector<std::array<int, 3>> system;
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (kept[b])
+            system.push_back(blocks[b]);
+    return system;
+}
+
+// Its incidence graph from atom `first` on: the points, then the blocks,
+// each joined to its three points. The points are alike to colours and to
+// every count of small pieces, and a random system has no symmetry for the
+// search to skip by: the hardest right answers known here.
+int steinerIncidence(BondMatrix& m, int v, quint32 seed, int first = 1)
+{
+    const auto blocks = steinerSystem(v, seed);
+    for (size_t b = 0; b < blocks.size(); ++b)
+        for (int p : blocks[b])
+            join(m, first + p, first + v + int(b));
+    return v + int(blocks.size());
+}
+
+// 19 points and 57 blocks, renumbered.
+Workspace steiner76Renumbered()
+{
+    auto ws = atoms(76, QStringLiteral("C"));
+    steinerIncidence(ws->TargetBonds, 19, 1);
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 29);
+    return ws;
+}
+
+Workspace steiner76AgainstOther()
+{
+    auto ws = atoms(76, QStringLiteral("C"));
+    steinerIncidence(ws->TargetBonds, 19, 1);
+    steinerIncidence(ws->Bonds, 19, 2);
+    return ws;
+}
+
+// 21 points and 70 blocks, renumbered.
+Workspace steiner91Renumbered()
+{
+    auto ws = atoms(91, QStringLiteral("C"));
+    steinerIncidence(ws->TargetBonds, 21, 3);
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 31);
+    return ws;
+}
+
+// Two systems of 15 points side by side, unjoined, renumbered.
+Workspace twoSteiner100Renumbered()
+{
+    auto ws = atoms(100, QStringLiteral("C"));
+    steinerIncidence(ws->TargetBonds, 15, 4);
+    steinerIncidence(ws->TargetBonds, 15, 5, 51);
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 37);
+    return ws;
+}
+
+// Every GP(n, k) of up to 100 atoms, each renumbered at random. Reports the
+// slowest single check beside the time of the whole sweep.
+void allPetersenRenumbered(benchmark::State& state)
+{
+    std::vector<Workspace> cases;
+    for (int n = 3; 2 * n <= MaxAtoms; ++n)
+        for (int k = 1; 2 * k < n; ++k) {
+            auto ws = atoms(2 * n, QStringLiteral("C"));
+            petersen(ws->TargetBonds, n, k);
+            copyShuffled(*ws, ws->TargetBonds, ws->Bonds, quint32(100 * n + k));
+            if (!grading::checkAnswer(*ws).passed) {
+                state.SkipWithError("a renumbered GP(n, k) failed");
+                return;
+            }
+            cases.push_back(std::move(ws));
+        }
+    for (auto _ : state)
+        for (const auto& ws : cases)
+            benchmark::DoNotOptimize(grading::checkAnswer(*ws));
+    double slowest = 0;
+    for (const auto& ws : cases) {
+        double fastestRun = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(grading::checkAnswer(*ws));
+            fastestRun = std::min(fastestRun,
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        slowest = std::max(slowest, fastestRun);
+    }
+    state.counters["checks"] = double(cases.size());
+    state.counters["slowestUs"] = slowest;
+}
+
 } // namespace
 
 #define CHECK_BENCHMARK(name, setUp, verdict)                                                                \
@@ -297,6 +547,7 @@ void check(benchmark::State& state, Workspace (*setUp)(), bool verdict)
         ->ReportAggregatesOnly(true)
 
 CHECK_BENCHMARK(Typical30, typical, true);
+CHECK_BENCHMARK(Typical100, typical100, true);
 CHECK_BENCHMARK(Ring100AgainstChain, ringAgainstChain, false);
 CHECK_BENCHMARK(Chain100AgainstRing, chainAgainstRing, false);
 CHECK_BENCHMARK(MoebiusAgainstPrism100, moebiusAgainstPrism, false);
@@ -307,5 +558,16 @@ CHECK_BENCHMARK(LargestSampleAgainstIsomer, largestAgainstIsomer, false);
 CHECK_BENCHMARK(LargestSampleRenumbered, largestRenumbered, true);
 CHECK_BENCHMARK(Clusters96Renumbered, clustersRenumbered, true);
 CHECK_BENCHMARK(Clusters96AgainstOther, clustersAgainstOther, false);
+CHECK_BENCHMARK(GridAgainstDiagonal16, gridAgainstDiagonal, false);
+CHECK_BENCHMARK(Diagonal16Renumbered, diagonalRenumbered, true);
+CHECK_BENCHMARK(ClusterRing96Renumbered, clusterRingRenumbered, true);
+CHECK_BENCHMARK(ClusterRing96AgainstOther, clusterRingAgainstOther, false);
+CHECK_BENCHMARK(Petersen64Mirrored, petersenMirrored, true);
+CHECK_BENCHMARK(Petersen100AgainstOther, petersenAgainstOther, false);
+CHECK_BENCHMARK(Steiner76Renumbered, steiner76Renumbered, true);
+CHECK_BENCHMARK(Steiner76AgainstOther, steiner76AgainstOther, false);
+CHECK_BENCHMARK(Steiner91Renumbered, steiner91Renumbered, true);
+CHECK_BENCHMARK(TwoSteiner100Renumbered, twoSteiner100Renumbered, true);
+BENCHMARK(allPetersenRenumbered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -4,8 +4,46 @@
 #include "workspace/numeric.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace grading {
+
+namespace {
+
+// Entries 1..n of a row added one by one, each sum held to the 16-bit
+// limits. A row whose entries cannot reach a limit in any order, as every
+// drawn molecule's, is summed at once. Rows are mostly zeros, so they are
+// read four entries at a time.
+int16_t clampedRowSum(const std::array<int16_t, MaxAtoms + 1>& row, int n)
+{
+    int sum = 0;
+    int magnitude = 0;
+    int j = 1;
+    for (; j + 3 <= n; j += 4) {
+        uint64_t four;
+        std::memcpy(&four, &row[j], sizeof four);
+        if (four == 0)
+            continue;
+        for (int k = j; k < j + 4; ++k) {
+            sum += row[k];
+            magnitude += std::abs(int(row[k]));
+        }
+    }
+    for (; j <= n; ++j) {
+        sum += row[j];
+        magnitude += std::abs(int(row[j]));
+    }
+    if (magnitude <= std::numeric_limits<int16_t>::max())
+        return static_cast<int16_t>(sum);
+    int16_t clamped = 0;
+    for (int k = 1; k <= n; ++k)
+        clamped = numeric::addClamped16(clamped, row[k]);
+    return clamped;
+}
+
+} // namespace
 
 CheckResult checkAnswer(const MoleculeWorkspace& ws)
 {
@@ -14,20 +52,39 @@ CheckResult checkAnswer(const MoleculeWorkspace& ws)
     const int n = std::clamp<int>(ws.AtomCount, 0, MaxAtoms);
 
     for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            r.TargetSum[i] = numeric::addClamped16(r.TargetSum[i], ws.TargetBonds[i][j]);
-            r.BondSum[i] = numeric::addClamped16(r.BondSum[i], ws.Bonds[i][j]);
-        }
+        r.TargetSum[i] = clampedRowSum(ws.TargetBonds[i], n);
+        r.BondSum[i] = clampedRowSum(ws.Bonds[i], n);
     }
 
-    // A counted atom is marked rather than having its sum cleared: a cleared
-    // sum of 0 would be counted again by every unbonded target atom.
+    // Each element's atoms not yet counted, in index order: a target atom
+    // looks only at those. A counted atom leaves its list rather than having
+    // its sum cleared: a cleared sum of 0 would be counted again by every
+    // unbonded target atom.
+    std::array<int16_t, MaxAtoms + 1> firstUncounted {}; // by the element's first atom; 0 ends
+    std::array<int16_t, MaxAtoms + 1> nextUncounted {};
+    std::array<int, MaxAtoms + 1> element {};
     for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            if (r.matchedBy[j] == 0 && ws.AtomSymbol[j] == ws.AtomSymbol[i]
-                && r.TargetSum[i] == r.BondSum[j]) {
+        element[i] = i;
+        for (int k = 1; k < i; ++k)
+            if (element[k] == k && ws.AtomSymbol[k] == ws.AtomSymbol[i]) {
+                element[i] = k;
+                break;
+            }
+    }
+    for (int j = n; j >= 1; --j) {
+        nextUncounted[j] = firstUncounted[element[j]];
+        firstUncounted[element[j]] = static_cast<int16_t>(j);
+    }
+
+    for (int i = 1; i <= n; ++i) {
+        for (int16_t* link = &firstUncounted[element[i]]; *link != 0;) {
+            const int j = *link;
+            if (r.TargetSum[i] == r.BondSum[j]) {
                 ++r.MatchCount;
                 r.matchedBy[j] = static_cast<int16_t>(i);
+                *link = nextUncounted[j];
+            } else {
+                link = &nextUncounted[j];
             }
         }
     }

@@ -16,31 +16,40 @@
 // other.
 //
 // Atoms i and j (i != j) are joined when either matrix entry (i, j) or
-// (j, i) is not 0; an entry (i, i) is a mark of atom i, paired only with an
-// atom that has one too.
+// (j, i) is not 0. An entry (i, i), a self-bond that only a hand-edited file
+// can hold, counts in atom i's sum and nowhere else.
 //
-// The search is bounded. Colour refinement runs first, its first colours
-// taking in each atom's symbol, sum, self mark and how many atoms lie at each
-// distance from it, and settles every case it can exactly: a colour with more
-// atoms on one side means no pairing; one atom of each colour on each side
-// leaves a single possible pairing, which is then checked. Only the rest goes
-// to Boost.Graph's VF2 search, which pairs only atoms of equal refined colour
-// and may spend `budget` steps (about a nanosecond each); when they run out
-// it stops with cutShort and no pairing, so the check fails. A pairing is
-// only ever reported after it has been checked against both matrices.
+// How: colour refinement of both molecules at once, the first colours taking
+// in each atom's symbol, sum and how many sets of four mutually joined atoms
+// hold it; a colour with more atoms in one molecule than in the other rules
+// every pairing out. Then individualisation and refinement over both: an
+// atom of the smallest colour class still shared is paired with each
+// candidate in turn, the colours are refined again, and so on down until
+// every class holds one atom of each. Should that search run long (it then
+// mostly repeats itself in parts that are images of one another), each
+// connected piece of each molecule is given its canonical labelling instead,
+// a search over the piece alone that sees its automorphisms and leaves out
+// what they repeat; alike pieces pair, atoms in the same place of both
+// labellings. Whatever finds a pairing, it is checked against both matrices
+// before it is reported, so no bound can ever pass a wrong answer.
 namespace grading {
 
 using AtomSymbols = std::array<QString, MaxAtoms + 1>;
 
-// Steps the VF2 search may spend: under half a second of work, and over ten
-// times what the hardest pairings found for 100 atoms needed (alike atoms in
-// strongly regular clusters); a molecule needs a few thousand.
-inline constexpr int64_t StructureSearchBudget = 500'000'000;
+// Steps the search may spend, each about a vertex or a neighbour looked at.
+// When they run out it stops with cutShort and no pairing, so the check
+// fails. Measured on the 2-core benchmark machine: molecules need under a
+// thousand steps, renumbered generalised Petersen graphs of up to 100 atoms
+// under 25 thousand, and the hardest right answers found, incidence graphs
+// of random Steiner triple systems (76 and 91 atoms), 3.4 and 5.2 million,
+// at 3 to 4 ns a step. None found reaches the bound, which at that rate
+// would take 45 to 60 ms.
+inline constexpr int64_t StructureSearchBudget = 15'000'000;
 
 struct StructureMatch {
     bool found = false;
     bool cutShort = false; // the budget ran out before the search ended
-    int64_t searchSteps = 0; // spent by the VF2 search; 0 when refinement decided
+    int64_t searchSteps = 0; // spent after the first refinement; 0 when it decided
     // Student's atom j pairs with target atom partner[j]; all 0 unless found.
     std::array<int16_t, MaxAtoms + 1> partner {};
 };

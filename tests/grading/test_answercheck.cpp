@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 using IntList = QList<int>;
@@ -70,6 +72,187 @@ bool isPairing(const MoleculeWorkspace& ws, const std::array<int16_t, MaxAtoms +
     return true;
 }
 
+void join(BondMatrix& m, int a, int b)
+{
+    m[a][b] = m[b][a] = 1;
+}
+
+// The generalised Petersen graph GP(n, k): a ring u_0 .. u_(n-1), spokes
+// u_i - v_i and v_i joined to v_(i+k); u_i is atom i + 1, v_i atom n + i + 1.
+// Every atom has three bonds, so colours alone see one kind of atom.
+void petersen(BondMatrix& m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        join(m, 1 + i, 1 + (i + 1) % n);
+        join(m, 1 + i, n + 1 + i);
+        join(m, n + 1 + i, n + 1 + (i + k) % n);
+    }
+}
+
+// 16 atoms on a 4 x 4 grid that wraps round, each joined to the atoms of its
+// row and column (the rook's graph) or, with `diagonal`, to its four grid
+// neighbours and the two along one diagonal (the Shrikhande graph). Both are
+// strongly regular with the same numbers, srg(16, 6, 2, 2).
+void grid(BondMatrix& m, bool diagonal)
+{
+    for (int a = 0; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b) {
+            const int dr = (b / 4 - a / 4 + 4) % 4;
+            const int dc = (b % 4 - a % 4 + 4) % 4;
+            if (diagonal ? (dr == 0 && dc % 2 == 1) || (dc == 0 && dr % 2 == 1) || (dr == dc && dr % 2 == 1)
+                         : dr == 0 || dc == 0)
+                join(m, 1 + a, 1 + b);
+        }
+}
+
+// `from` with its atoms numbered at random (seed 0: as they are), drawn
+// with the generator's own numbers so that every platform gets the same.
+BondMatrix renumbered(const BondMatrix& from, int n, quint32 seed)
+{
+    std::vector<int> place(n + 1);
+    std::iota(place.begin(), place.end(), 0);
+    QRandomGenerator random(seed);
+    for (int i = n; seed != 0 && i > 1; --i)
+        std::swap(place[i], place[1 + int(random.bounded(i))]);
+    BondMatrix to {};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            to[place[i]][place[j]] = from[i][j];
+    return to;
+}
+
+std::unique_ptr<MoleculeWorkspace> carbons(int n)
+{
+    auto ws = std::make_unique<MoleculeWorkspace>();
+    ws->AtomCount = int16_t(n);
+    for (int i = 1; i <= n; ++i)
+        ws->AtomSymbol[i] = QStringLiteral("C");
+    return ws;
+}
+
+// "GP n k", "grid" or "grid diagonal", then optionally "mirrored" (atom j
+// numbered count + 1 - j) or "renumbered <seed>". Returns the atom count.
+int buildGraph(const QString& text, BondMatrix& m)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    int count = 16;
+    int next = 1;
+    if (words[0] == QLatin1String("GP")) {
+        count = 2 * words[1].toInt();
+        petersen(m, words[1].toInt(), words[2].toInt());
+        next = 3;
+    } else {
+        const bool diagonal = words.size() > 1 && words[1] == QLatin1String("diagonal");
+        grid(m, diagonal);
+        next = diagonal ? 2 : 1;
+    }
+    if (next < words.size() && words[next] == QLatin1String("mirrored")) {
+        const BondMatrix built = m;
+        for (int i = 1; i <= count; ++i)
+            for (int j = 1; j <= count; ++j)
+                m[count + 1 - i][count + 1 - j] = built[i][j];
+    } else if (next < words.size() && words[next] == QLatin1String("renumbered")) {
+        m = renumbered(m, count, words[next + 1].toUInt());
+    }
+    return count;
+}
+
+// A Steiner triple system on v points (v = 1 or 3 mod 6): blocks of three
+// points, every pair of points in exactly one. Grown at random by Stinson's
+// hill climbing.
+std::vector<std::array<int, 3>> steinerSystem(int v, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<std::vector<int>> blockOf(v, std::vector<int>(v, -1)); // the block holding each pair
+    std::vector<std::array<int, 3>> blocks;
+    std::vector<bool> kept;
+    std::vector<int> degree(v, 0);
+    const auto cover = [&](const std::array<int, 3>& b, int index) {
+        for (int x : b)
+            for (int y : b)
+                if (x != y)
+                    blockOf[x][y] = index;
+    };
+    for (int count = 0; count < v * (v - 1) / 6;) {
+        std::vector<int> live;
+        for (int x = 0; x < v; ++x)
+            if (degree[x] < (v - 1) / 2)
+                live.push_back(x);
+        const int x = live[random.bounded(int(live.size()))];
+        std::vector<int> free;
+        for (int y = 0; y < v; ++y)
+            if (y != x && blockOf[x][y] < 0)
+                free.push_back(y);
+        const int y = free[random.bounded(int(free.size()))];
+        free.erase(std::find(free.begin(), free.end(), y));
+        const int z = free[random.bounded(int(free.size()))];
+        if (const int old = blockOf[y][z]; old >= 0) {
+            cover(blocks[old], -1);
+            kept[old] = false;
+            for (int p : blocks[old])
+                --degree[p];
+            --count;
+        }
+        blocks.push_back({ x, y, z });
+        kept.push_back(true);
+        cover(blocks.back(), int(blocks.size()) - 1);
+        for (int p : blocks.back())
+            ++degree[p];
+        ++count;
+    }
+    std::vector<std::array<int, 3>> system;
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (kept[b])
+            system.push_back(blocks[b]);
+    return system;
+}
+
+// The lines of PG(3, 2): the points are 1..15 as bit patterns, and a, b and
+// a xor b make a line.
+std::vector<std::array<int, 3>> projectiveSpace()
+{
+    std::vector<std::array<int, 3>> lines;
+    for (int a = 1; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b)
+            if ((a ^ b) > b)
+                lines.push_back({ a - 1, b - 1, (a ^ b) - 1 });
+    return lines;
+}
+
+// How many Pasch configurations (four blocks on six points, each point in
+// two of them) a system holds; systems that differ in it differ.
+int paschCount(const std::vector<std::array<int, 3>>& blocks, int v)
+{
+    std::vector<std::vector<int>> third(v, std::vector<int>(v, -1));
+    for (const auto& b : blocks)
+        for (int i = 0; i < 3; ++i)
+            third[b[i]][b[(i + 1) % 3]] = third[b[(i + 1) % 3]][b[i]] = b[(i + 2) % 3];
+    int count = 0;
+    // Two blocks {x, a, b} and {x, c, d} lie in one when a, c and b, d are
+    // completed by one point: each configuration is met once per pair of its
+    // blocks and per way round.
+    for (const auto& p : blocks)
+        for (const auto& q : blocks)
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    if (&p == &q || p[i] != q[j])
+                        continue;
+                    const int a = p[(i + 1) % 3], b = p[(i + 2) % 3];
+                    const int c = q[(j + 1) % 3], d = q[(j + 2) % 3];
+                    count += (third[a][c] == third[b][d] ? 1 : 0) + (third[a][d] == third[b][c] ? 1 : 0);
+                }
+    return count / 12;
+}
+
+// Points are atoms 1..v, blocks the atoms after them, each joined to its
+// three points.
+void incidence(BondMatrix& m, const std::vector<std::array<int, 3>>& blocks, int v)
+{
+    for (size_t b = 0; b < blocks.size(); ++b)
+        for (int p : blocks[b])
+            join(m, 1 + p, v + 1 + int(b));
+}
+
 } // namespace
 
 class TestAnswerCheck : public QObject {
@@ -77,9 +260,16 @@ class TestAnswerCheck : public QObject {
 private slots:
     void checkAnswer_data();
     void checkAnswer();
+    void sumsStopAtLimits_data();
+    void sumsStopAtLimits();
     void sampleLibraryPassesShuffled();
     void sampleLibraryIsomersFail();
     void searchBoundNeverPasses();
+    void symmetricGraphs_data();
+    void symmetricGraphs();
+    void everyPetersenGraphRenumbered();
+    void steinerTripleSystems_data();
+    void steinerTripleSystems();
     void verdictTexts();
     void applyVerdict_data();
     void applyVerdict();
@@ -220,6 +410,18 @@ void TestAnswerCheck::checkAnswer_data()
         << QStringLiteral("H C N") << QStringLiteral("1-2 2#3") << QStringLiteral("1-2 2=3")
         << IntList { 1, 4, 3 } << IntList { 1, 3, 2 } << IntList {} << 1 << false;
 
+    // Self-bonds, which only a hand-edited file holds, count in the sums and
+    // nowhere else.
+    QTest::newRow("C=C answered as C-C with a self-bond on each")
+        << QStringLiteral("C C") << QStringLiteral("1=2") << QStringLiteral("1-2 1-1 2-2") << IntList { 2, 2 }
+        << IntList { 2, 2 } << IntList { 1, 1 } << 2 << true;
+    QTest::newRow("C-C with a self-bond on each answered C=C")
+        << QStringLiteral("C C") << QStringLiteral("1-2 1-1 2-2") << QStringLiteral("1=2") << IntList { 2, 2 }
+        << IntList { 2, 2 } << IntList { 1, 1 } << 2 << true;
+    QTest::newRow("a self-bond standing in for a bond")
+        << QStringLiteral("C C C") << QStringLiteral("1-2 2-3") << QStringLiteral("1-3 2=2")
+        << IntList { 1, 2, 1 } << IntList { 1, 2, 1 } << IntList { 1, 2, 1 } << 3 << false;
+
     // The same molecule, told apart from the target only by numbering or by
     // where the double bonds of a ring alternate.
     QTest::newRow("ethanol with its atoms numbered otherwise")
@@ -263,6 +465,35 @@ void TestAnswerCheck::checkAnswer()
         QCOMPARE(firstEntries(r.matchedBy, n), matchedBy);
     QCOMPARE(int(r.MatchCount), matchCount);
     QCOMPARE(r.passed, passed);
+}
+
+void TestAnswerCheck::sumsStopAtLimits_data()
+{
+    QTest::addColumn<IntList>("row");
+    QTest::addColumn<int>("sum");
+
+    // Only a hand-edited file holds such orders; the sum is added up entry by
+    // entry and held to the 16-bit limits at each step.
+    QTest::newRow("small orders") << IntList { 1, 0, 2, 0, 0, 3 } << 6;
+    QTest::newRow("at the top") << IntList { 32767, 0 } << 32767;
+    QTest::newRow("past the top and back") << IntList { 30000, 30000, -30000 } << 2767;
+    QTest::newRow("past the bottom and back") << IntList { -30000, -30000, 30000 } << -2768;
+    QTest::newRow("past the top after zeros") << IntList { 0, 0, 0, 0, 0, 20000, 20000, -1 } << 32766;
+}
+
+void TestAnswerCheck::sumsStopAtLimits()
+{
+    QFETCH(IntList, row);
+    QFETCH(int, sum);
+
+    const auto ws = carbons(int(row.size()));
+    for (int j = 1; j <= row.size(); ++j) {
+        ws->TargetBonds[1][j] = int16_t(row[j - 1]);
+        ws->Bonds[2][j] = int16_t(row[j - 1]);
+    }
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(int(r.TargetSum[1]), sum);
+    QCOMPARE(int(r.BondSum[2]), sum);
 }
 
 void TestAnswerCheck::sampleLibraryPassesShuffled()
@@ -344,6 +575,128 @@ void TestAnswerCheck::searchBoundNeverPasses()
     QVERIFY(!bounded.found);
     QVERIFY(bounded.cutShort);
     QCOMPARE(bounded.partner, (std::array<int16_t, MaxAtoms + 1> {}));
+}
+
+void TestAnswerCheck::symmetricGraphs_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("passed");
+
+    // 64 carbons, u_i = atom i + 1 and v_i = atom 33 + i: the student numbers
+    // atom j as 65 - j.
+    QTest::newRow("GP(32, 7) numbered backwards")
+        << QStringLiteral("GP 32 7") << QStringLiteral("GP 32 7 mirrored") << true;
+    QTest::newRow("Petersen graph renumbered")
+        << QStringLiteral("GP 5 2") << QStringLiteral("GP 5 2 renumbered 1") << true;
+    QTest::newRow("dodecahedron renumbered")
+        << QStringLiteral("GP 10 2") << QStringLiteral("GP 10 2 renumbered 2") << true;
+    QTest::newRow("Desargues graph renumbered")
+        << QStringLiteral("GP 10 3") << QStringLiteral("GP 10 3 renumbered 3") << true;
+    QTest::newRow("Nauru graph renumbered")
+        << QStringLiteral("GP 12 5") << QStringLiteral("GP 12 5 renumbered 4") << true;
+    QTest::newRow("GP(50, 21) renumbered")
+        << QStringLiteral("GP 50 21") << QStringLiteral("GP 50 21 renumbered 5") << true;
+    // GP(n, k) and GP(n, l) are the same graph when k l = +-1 mod n.
+    QTest::newRow("GP(13, 2) drawn as GP(13, 6)")
+        << QStringLiteral("GP 13 2") << QStringLiteral("GP 13 6 renumbered 6") << true;
+    QTest::newRow("GP(13, 2) against GP(13, 5)")
+        << QStringLiteral("GP 13 2") << QStringLiteral("GP 13 5 renumbered 7") << false;
+    QTest::newRow("dodecahedron against Desargues graph")
+        << QStringLiteral("GP 10 2") << QStringLiteral("GP 10 3") << false;
+    QTest::newRow("GP(50, 9) against GP(50, 13)")
+        << QStringLiteral("GP 50 9") << QStringLiteral("GP 50 13 renumbered 8") << false;
+    QTest::newRow("rook's graph renumbered")
+        << QStringLiteral("grid") << QStringLiteral("grid renumbered 9") << true;
+    QTest::newRow("Shrikhande graph renumbered")
+        << QStringLiteral("grid diagonal") << QStringLiteral("grid diagonal renumbered 10") << true;
+    QTest::newRow("rook's graph against Shrikhande graph")
+        << QStringLiteral("grid") << QStringLiteral("grid diagonal renumbered 11") << false;
+    QTest::newRow("Shrikhande graph against rook's graph")
+        << QStringLiteral("grid diagonal") << QStringLiteral("grid renumbered 12") << false;
+}
+
+void TestAnswerCheck::symmetricGraphs()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, answer);
+    QFETCH(bool, passed);
+
+    BondMatrix targetBonds {};
+    BondMatrix answerBonds {};
+    const int n = buildGraph(target, targetBonds);
+    QCOMPARE(buildGraph(answer, answerBonds), n);
+    const auto ws = carbons(n);
+    ws->TargetBonds = targetBonds;
+    ws->Bonds = answerBonds;
+
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(int(r.MatchCount), n);
+    QCOMPARE(r.passed, passed);
+    // The search settles these itself; its bound plays no part.
+    QVERIFY(!r.searchCutShort);
+    if (passed)
+        QVERIFY(isPairing(*ws, r.partner));
+    else
+        QCOMPARE(r.partner, (std::array<int16_t, MaxAtoms + 1> {}));
+}
+
+void TestAnswerCheck::everyPetersenGraphRenumbered()
+{
+    for (int n = 3; 2 * n <= MaxAtoms; ++n)
+        for (int k = 1; 2 * k < n; ++k) {
+            const auto ws = carbons(2 * n);
+            petersen(ws->TargetBonds, n, k);
+            ws->Bonds = renumbered(ws->TargetBonds, 2 * n, quint32(100 * n + k));
+            const grading::CheckResult r = grading::checkAnswer(*ws);
+            const QByteArray name = QStringLiteral("GP(%1, %2)").arg(n).arg(k).toUtf8();
+            QVERIFY2(r.passed && !r.searchCutShort, name.constData());
+            QVERIFY2(isPairing(*ws, r.partner), name.constData());
+        }
+}
+
+void TestAnswerCheck::steinerTripleSystems_data()
+{
+    QTest::addColumn<quint32>("targetSeed"); // 0: the lines of PG(3, 2)
+    QTest::addColumn<quint32>("answerSeed");
+    QTest::addColumn<quint32>("numbering");
+    QTest::addColumn<bool>("passed");
+
+    // 50 atoms, 15 joined seven times and 35 three times; nothing but a
+    // search tells the points apart, and a system without symmetry gives
+    // the search nothing to skip.
+    QTest::newRow("a system renumbered") << 1u << 1u << 21u << true;
+    QTest::newRow("another system renumbered") << 2u << 2u << 22u << true;
+    QTest::newRow("PG(3, 2) renumbered") << 0u << 0u << 23u << true;
+    QTest::newRow("PG(3, 2) against another system") << 0u << 3u << 24u << false;
+}
+
+void TestAnswerCheck::steinerTripleSystems()
+{
+    QFETCH(quint32, targetSeed);
+    QFETCH(quint32, answerSeed);
+    QFETCH(quint32, numbering);
+    QFETCH(bool, passed);
+
+    const auto system = [](quint32 seed) { return seed == 0 ? projectiveSpace() : steinerSystem(15, seed); };
+    const auto targetSystem = system(targetSeed);
+    const auto answerSystem = system(answerSeed);
+    QCOMPARE(targetSystem.size(), size_t(35));
+    QCOMPARE(answerSystem.size(), size_t(35));
+    if (!passed)
+        QVERIFY(paschCount(targetSystem, 15) != paschCount(answerSystem, 15));
+    const auto ws = carbons(50);
+    incidence(ws->TargetBonds, targetSystem, 15);
+    BondMatrix drawn {};
+    incidence(drawn, answerSystem, 15);
+    ws->Bonds = renumbered(drawn, 50, numbering);
+
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(int(r.MatchCount), 50);
+    QCOMPARE(r.passed, passed);
+    QVERIFY(!r.searchCutShort);
+    if (passed)
+        QVERIFY(isPairing(*ws, r.partner));
 }
 
 void TestAnswerCheck::verdictTexts()
