@@ -2,7 +2,7 @@
 // repaint it brings, and the memory that a full history of such steps holds.
 #include "editor/editor.h"
 #include "editor/history.h"
-#include "windowservices/windowservices.h"
+#include "support/fakeservices.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/imagesurface.h"
 #include "workspace/moleculeworkspace.h"
@@ -26,22 +26,6 @@ namespace {
 
 // The canvas of a main window at its design size, in logical pixels.
 const QSize CanvasPixels(586, 493);
-
-// No window opens and nothing sounds.
-class QuietServices final : public WindowServices {
-public:
-    void showModal(QWidget*) override {}
-    void hideWindow(QWidget*) override {}
-    void message(const QString&) override {}
-    QString inputBox(const QString&) override { return {}; }
-    void beep() override {}
-    void pumpEvents() override {}
-    void popupMenu(QMenu*, QWidget*, QPoint) override {}
-    QPoint pointerPos() const override { return {}; }
-    void endProgram() override {}
-    bool programEnded() const override { return false; }
-    QString fileDialog(FileAction, const QString&, const QString&) override { return {}; }
-};
 
 enum class Bonding { Typical, EveryPair };
 
@@ -92,7 +76,7 @@ struct Bench {
     }
 
     ProgramState state;
-    QuietServices services;
+    FakeServices services; // no window opens and nothing sounds
     ImageSurface surface{CanvasPixels};
     CanvasRenderer renderer{state.Workspace, surface};
     QWidget canvas;

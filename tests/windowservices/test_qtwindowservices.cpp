@@ -187,6 +187,8 @@ void TestQtWindowServices::printDialogAnswers()
 #else
     QSKIP("this Qt has no printing");
 #endif
+}
+
 void TestQtWindowServices::heldPressReleasedOnMenuChoosesNothing_data()
 {
     QTest::addColumn<bool>("finger"); // a touch screen, else the mouse's left button
