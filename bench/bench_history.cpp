@@ -6,14 +6,13 @@
 #include "workspace/canvasrenderer.h"
 #include "workspace/imagesurface.h"
 #include "workspace/moleculeworkspace.h"
+#include "qtbenchmain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QWidget>
-
-#include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
@@ -147,13 +146,5 @@ BENCHMARK_CAPTURE(BM_HistoryMemory, every_pair, Bonding::EveryPair)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks<QApplication>(argc, argv);
 }

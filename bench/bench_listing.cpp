@@ -9,14 +9,13 @@
 // this program and removed when it ends.
 
 #include "library/libraryfile.h"
+#include "qtbenchmain.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -230,14 +229,9 @@ BENCHMARK(BM_PeakMemoryOfListing)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--peak-rss") == 0)
+    if (argc == 3 && std::strcmp(argv[1], "--peak-rss") == 0) {
+        QCoreApplication app(argc, argv);
         return peakRssOfListing(QString::fromLocal8Bit(argv[2]));
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    }
+    return runQtBenchmarks<QCoreApplication>(argc, argv);
 }

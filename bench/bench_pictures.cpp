@@ -1,12 +1,11 @@
 // Saving the molecule's picture as PNG, SVG and PDF, file written included.
 #include "pictures/picturefile.h"
 #include "workspace/moleculeworkspace.h"
+#include "qtbenchmain.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -76,13 +75,5 @@ BENCHMARK(BM_SavePdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggr
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,11 +2,10 @@
 #include "workspace/canvasrenderer.h"
 #include "workspace/imagesurface.h"
 #include "workspace/moleculeworkspace.h"
+#include "qtbenchmain.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -111,13 +110,5 @@ BENCHMARK(BM_RepaintWorstTriple)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks<QGuiApplication>(argc, argv);
 }
