@@ -162,6 +162,27 @@ RulesWalk walkByRules(const QByteArray& file)
     return walk;
 }
 
+// One to three bytes after the header changed, inserted or removed, each
+// to one of the noise bytes.
+void mutate(QByteArray& bytes, const QByteArray& noise, QRandomGenerator& random)
+{
+    for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+        const int at = headerLine().size() + random.bounded(int(bytes.size()) - headerLine().size());
+        const char c = noise[random.bounded(int(noise.size()))];
+        switch (random.bounded(3)) {
+        case 0:
+            bytes[at] = c;
+            break;
+        case 1:
+            bytes.insert(at, c);
+            break;
+        default:
+            bytes.remove(at, 1);
+            break;
+        }
+    }
+}
+
 // A library of one to three small records, with one to three bytes after
 // the header changed, inserted or removed.
 QByteArray mutatedLibrary(QRandomGenerator& random)
@@ -181,21 +202,7 @@ QByteArray mutatedLibrary(QRandomGenerator& random)
         }
         appendRecord(bytes, d.count, names[random.bounded(int(names.size()))], d.symbols, d.bonds);
     }
-    for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
-        const int at = headerLine().size() + random.bounded(int(bytes.size()) - headerLine().size());
-        const char c = noise[random.bounded(int(noise.size()))];
-        switch (random.bounded(3)) {
-        case 0:
-            bytes[at] = c;
-            break;
-        case 1:
-            bytes.insert(at, c);
-            break;
-        default:
-            bytes.remove(at, 1);
-            break;
-        }
-    }
+    mutate(bytes, noise, random);
     return bytes;
 }
 
@@ -785,21 +792,7 @@ void TestMolFormat::bothPassesAgreeOnDamagedFiles()
     QRandomGenerator random(1251);
     for (int round = 0; round < 400; ++round) {
         QByteArray bytes = file;
-        for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
-            const int at = headerLine().size() + random.bounded(int(bytes.size()) - headerLine().size());
-            const char c = noise[random.bounded(int(noise.size()))];
-            switch (random.bounded(3)) {
-            case 0:
-                bytes[at] = c;
-                break;
-            case 1:
-                bytes.insert(at, c);
-                break;
-            default:
-                bytes.remove(at, 1);
-                break;
-            }
-        }
+        mutate(bytes, noise, random);
         BufferReader listed(bytes);
         QVERIFY(listed.reader->checkHeader());
         const RecordList list = listRecords(*listed.reader);
