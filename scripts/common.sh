@@ -8,7 +8,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # otherwise through sudo, otherwise stops naming them.
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets, Svg), заголовки Boost.Graph, CMake и компилятор C++20." >&2
+        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets), заголовки Boost.Graph, CMake и компилятор C++20." >&2
         return 0
     fi
     local missing=()
@@ -32,8 +32,10 @@ ensure_packages() {
     fi
 }
 
-RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file)
+RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
+# librsvg2-bin: the check that the PNG pictures are what their SVG drawings render to.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file
+    librsvg2-bin)
 
 # configure_and_build PRESET [TARGET...]
 configure_and_build() {

@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTest>
 
 #include <functional>
@@ -222,16 +221,17 @@ void TestForm2::closeButtonAndBackground()
 
 void TestForm2::portrait()
 {
-    QSvgRenderer svg(QStringLiteral(":/about/portrait.svg"));
-    QVERIFY(svg.isValid());
-    QCOMPARE(svg.defaultSize(), QSize(105, 145));
-
     FakeServices services;
     FakeOpener opener;
     Form2 form(services, opener, nullptr);
     QVERIFY(form.Picture1->hasPicture());
     QCOMPARE(form.Picture1->geometry(), QRect(16, 8, 105, 145));
     QCOMPARE(form.Picture1->lineWidth(), 1);
+    // The picture fills the inside of its border one pixel to one pixel, and
+    // its 2x file is exactly twice as large.
+    QCOMPARE(form.Picture1->pictureSize(), QSize(103, 143));
+    QCOMPARE(form.Picture1->contentsRect().size(), QSize(103, 143));
+    QCOMPARE(QImage(QStringLiteral(":/about/portrait@2x.png")).size(), QSize(206, 286));
 }
 
 void TestForm2::linkClick_data()
