@@ -6,8 +6,10 @@
 #include "support/fakeservices.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -100,6 +102,8 @@ private slots:
     void closeButtonHides();
 #ifndef Q_OS_WIN
     void desktopOpener();
+#else
+    void shellOpener();
 #endif
 };
 
@@ -443,6 +447,21 @@ void TestForm2::desktopOpener()
         QString(), QStringLiteral("C:\\"), 1);
     QCOMPARE(refused, 31);
     QCOMPARE(shellErrorText(refused), QStringLiteral("Для расширения не найдено ассоциации!"));
+}
+#endif
+
+#ifdef Q_OS_WIN
+void TestForm2::shellOpener()
+{
+    // The shell itself answers: a missing document comes back as its own
+    // "file not found", which the desktop's opener of other systems never gives.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ShellDocumentOpener opener;
+    const int32_t got = opener.open(QStringLiteral("Open"),
+        QDir::toNativeSeparators(dir.filePath("missing.txt")), QString(), QStringLiteral("C:\\"), 1);
+    QCOMPARE(got, 2);
+    QCOMPARE(shellErrorText(got), QStringLiteral("Файл не найден!"));
 }
 #endif
 
