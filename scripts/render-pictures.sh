@@ -4,7 +4,7 @@
 # and twice that (2×): resources/<folder>/png/<name>.png and <name>@2x.png.
 # Icons also get the sizes a window icon is asked for (<name>-16.png and
 # <name>-16@2x.png …), and the program's own icon the larger sizes of the
-# desktop's icon theme.
+# desktop's icon theme and, for Windows, windows/sobery-molekulu.ico.
 #
 #   render-pictures.sh           writes the PNG files
 #   render-pictures.sh --check   writes nothing; fails when a committed PNG is
@@ -93,6 +93,29 @@ for svg in "$RES"/grades/*.svg "$RES"/about/*.svg; do
     expected+=("$png.png" "$png@2x.png")
 done
 
+# The program file's icon on Windows: the program's icon at the sizes Explorer
+# shows, as PNG images inside one .ico file (read by Windows Vista and later).
+le() { # VALUE BYTES: the value as little-endian bytes
+    local i
+    for ((i = 0; i < $2; i++)); do printf "\\$(printf %03o $((($1 >> (8 * i)) & 255)))"; done
+}
+ico="windows/sobery-molekulu.ico"
+ico_sizes=(16 24 32 48 64 256)
+mkdir -p "$out/windows"
+{
+    le 0 2; le 1 2; le ${#ico_sizes[@]} 2
+    offset=$((6 + 16 * ${#ico_sizes[@]}))
+    for s in "${ico_sizes[@]}"; do
+        bytes=$(stat -c %s "$out/icons/png/$PROGRAM_ICON-$s.png")
+        # Width and height, 0 standing for 256; no palette; 1 plane, 32 bits.
+        le $((s % 256)) 1; le $((s % 256)) 1; le 0 1; le 0 1; le 1 2; le 32 2
+        le "$bytes" 4; le "$offset" 4
+        offset=$((offset + bytes))
+    done
+    for s in "${ico_sizes[@]}"; do cat "$out/icons/png/$PROGRAM_ICON-$s.png"; done
+} >"$out/$ico"
+expected+=("$ico")
+
 if [ $check -eq 1 ]; then
     for f in "${expected[@]}"; do
         if [ ! -f "$RES/$f" ]; then
@@ -109,7 +132,7 @@ if [ $check -eq 1 ]; then
             echo "No drawing: resources/$rel"
             failed=1
         fi
-    done < <(find "$RES" -path '*/png/*.png' | sort)
+    done < <(find "$RES" -path '*/png/*.png' -o -name '*.ico' | sort)
     [ $failed -eq 0 ] && echo "All ${#expected[@]} pictures are current."
 fi
 exit $failed
