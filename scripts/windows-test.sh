@@ -76,13 +76,29 @@ for suite in "${suites_apart[@]}"; do
             functions+=("$f")
         fi
     done < <(WINEQT_QPA_PLATFORM=offscreen "$BUILD/wine-run.sh" "$exe" -functions 2>/dev/null | tr -d '\r' | grep '()$')
+    if [ ${#functions[@]} -eq 0 ]; then
+        echo "$suite listed no test functions under Wine." >&2
+        status=1
+        continue
+    fi
     run=(env QTEST_FUNCTION_TIMEOUT=240000 LC_ALL=C.UTF-8 WINEQT_QPA_PLATFORM=offscreen)
     where="$(mktemp -d)"
     as=""
+    as_nobody=()
     if [ "$(id -u)" -eq 0 ] && [[ " ${AS_USER_SUITES[*]} " == *" $suite "* ]]; then
+        if ! id nobody >/dev/null 2>&1; then
+            echo "No user 'nobody': $suite cannot run its file-permission cases." >&2
+            status=1
+            rm -rf "$where"
+            continue
+        fi
+        if command -v setpriv >/dev/null 2>&1; then
+            as_nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+        else
+            as_nobody=(runuser -u nobody --)
+        fi
         chown nobody "$where"
-        run=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
-            "${run[@]}" HOME="$where" TMPDIR="$where" XDG_RUNTIME_DIR="$where" WINEPREFIX="$where/wine")
+        run=("${as_nobody[@]}" "${run[@]}" HOME="$where" TMPDIR="$where" XDG_RUNTIME_DIR="$where" WINEPREFIX="$where/wine")
         as=" as the user nobody"
     fi
     echo "== Windows build: $suite under Wine$as, ${#functions[@]} test functions"
@@ -93,8 +109,7 @@ for suite in "${suites_apart[@]}"; do
         cat "$where/log" >&2
         status=1
     fi
-    [ -n "$as" ] && WINEPREFIX="$where/wine" setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
-        "$WINESERVER" -k 2>/dev/null
+    [ -n "$as" ] && "${as_nobody[@]}" env WINEPREFIX="$where/wine" "$WINESERVER" -k 2>/dev/null
     rm -rf "$where"
 done
 
