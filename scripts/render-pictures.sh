@@ -40,11 +40,10 @@ THEME_ONLY_SIZES="128 256"
 # at their own size.
 declare -A SIZE=([about/portrait]=103x143)
 
-out="$RES"
-if [ $check -eq 1 ]; then
-    out="$(mktemp -d)"
-    trap 'rm -rf "$out"' EXIT
-fi
+# Rendered apart first: only what changed is written, so that an unchanged
+# picture does not make the build compile its resources again.
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
 
 failed=0
 # render SVG PNG WIDTH HEIGHT
@@ -134,5 +133,15 @@ if [ $check -eq 1 ]; then
         fi
     done < <(find "$RES" -path '*/png/*.png' -o -name '*.ico' | sort)
     [ $failed -eq 0 ] && echo "All ${#expected[@]} pictures are current."
+else
+    written=0
+    for f in "${expected[@]}"; do
+        if ! cmp -s "$out/$f" "$RES/$f"; then
+            mkdir -p "$(dirname "$RES/$f")"
+            cp "$out/$f" "$RES/$f"
+            written=$((written + 1))
+        fi
+    done
+    echo "$written of ${#expected[@]} pictures written."
 fi
 exit $failed
