@@ -8,7 +8,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # otherwise through sudo, otherwise stops naming them.
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets, Svg), заголовки Boost.Graph, CMake и компилятор C++20." >&2
+        echo "Не Debian/Ubuntu: пакеты не проверяются; нужны Qt 6 (Widgets), заголовки Boost.Graph, CMake и компилятор C++20." >&2
         return 0
     fi
     local missing=()
@@ -32,8 +32,26 @@ ensure_packages() {
     fi
 }
 
-RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file)
+RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
+# librsvg2-bin: the check that the PNG pictures are what their SVG drawings render to.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file
+    librsvg2-bin)
+# The Windows cross build: MinGW-w64, Qt's host tools and CMake files (moc, rcc,
+# uic), Boost.Graph's headers, and Qt's Russian translations to ship.
+WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix qt6-base-dev libboost-graph-dev qt6-translations-l10n
+    xz-utils)
+# Its tests: Wine, and a real X server for starting the packed program.
+WINDOWS_TEST_PACKAGES=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 xvfb xauth xdotool python3-xlib)
+
+# The prepared Qt for Windows; a relative path is taken from the repository's folder.
+windows_qt_archive() {
+    local archive="${MOL_WINDOWS_QT:-../shared/windows-qt/qt6.4.2-mingw64.tar.xz}"
+    case "$archive" in
+        /*) ;;
+        *) archive="$ROOT/$archive" ;;
+    esac
+    echo "$archive"
+}
 
 # configure_and_build PRESET [TARGET...]
 configure_and_build() {

@@ -17,9 +17,11 @@ echo "Package: $(basename "$deb")"
 fail() { echo "Package test: $*" >&2; exit 1; }
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for p in libqt6widgets6 libqt6svg6 qt6-translations-l10n; do
+for p in libqt6widgets6 qt6-translations-l10n; do
     grep -q "$p" <<<"$depends" || fail "the package does not depend on $p"
 done
+# The pictures are PNG: nothing of Qt SVG is loaded.
+grep -q "svg" <<<"$depends" && fail "the package depends on Qt SVG: $depends"
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (installing what it needs) and runs every test: on the
-# offscreen platform, on a real X server (Xvfb), and in the sanitizer build
-# with LeakSanitizer on.
+# offscreen platform, on a real X server (Xvfb), in the sanitizer build
+# with LeakSanitizer on, and, where the prepared Qt for Windows is present,
+# in the Windows cross build under Wine.
 set -u
 source "$(dirname "$0")/common.sh"
 
@@ -69,6 +70,14 @@ echo "== A whole session of the sanitizer build with LeakSanitizer"
 
 echo "== The Debian package, installed into a temporary root"
 "$ROOT/scripts/package-test.sh" || status=1
+
+windows_qt="$(windows_qt_archive)"
+if [ -f "$windows_qt" ]; then
+    echo "== Windows: the cross build's tests under Wine, and the packed program started"
+    "$ROOT/scripts/windows-test.sh" || status=1
+else
+    echo "== Windows: SKIPPED, no Qt for Windows at $windows_qt (set MOL_WINDOWS_QT to the prepared archive)"
+fi
 
 if [ -x "$ROOT/scripts/fuzz.sh" ]; then
     echo "== Fuzzing the library reader"

@@ -1,19 +1,19 @@
 #include "grading/form5.h"
 
 #include "grading/answercheck.h"
+#include "windowservices/picturebox.h"
 #include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QPalette>
 #include <QPushButton>
-#include <QSvgWidget>
 
 namespace {
 
-QSvgWidget* makeImage(QWidget* parent, const char* name, const QString& picture, int widthTwips,
+PictureBox* makeImage(QWidget* parent, const char* name, const QString& picture, int widthTwips,
     int heightTwips, const QString& accessibleName)
 {
-    auto* image = new QSvgWidget(picture, parent);
+    auto* image = new PictureBox(picture, parent);
     image->setObjectName(QLatin1String(name));
     image->setGeometry(rectFromTwips(120, 120, widthTwips, heightTwips));
     image->setAccessibleName(accessibleName);
@@ -40,13 +40,13 @@ Form5::Form5(RunWide& run, WindowServices& services, QWidget* owner)
 
     // Each picture is exactly as large as its drawing.
     Image1 = makeImage(
-        this, "Image1", QStringLiteral(":/grades/grade2.svg"), 2775, 3720, QStringLiteral("Оценка 2"));
+        this, "Image1", QStringLiteral(":/grades/grade2.png"), 2775, 3720, QStringLiteral("Оценка 2"));
     Image2 = makeImage(
-        this, "Image2", QStringLiteral(":/grades/grade3.svg"), 2790, 3720, QStringLiteral("Оценка 3"));
+        this, "Image2", QStringLiteral(":/grades/grade3.png"), 2790, 3720, QStringLiteral("Оценка 3"));
     Image3 = makeImage(
-        this, "Image3", QStringLiteral(":/grades/grade4.svg"), 2775, 3690, QStringLiteral("Оценка 4"));
+        this, "Image3", QStringLiteral(":/grades/grade4.png"), 2775, 3690, QStringLiteral("Оценка 4"));
     Image4 = makeImage(
-        this, "Image4", QStringLiteral(":/grades/grade5.svg"), 2790, 3720, QStringLiteral("Оценка 5"));
+        this, "Image4", QStringLiteral(":/grades/grade5.png"), 2790, 3720, QStringLiteral("Оценка 5"));
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

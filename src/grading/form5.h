@@ -1,11 +1,11 @@
 #pragma once
 
 #include "windowservices/modalwindow.h"
+#include "windowservices/picturebox.h"
 
 #include <array>
 
 class QPushButton;
-class QSvgWidget;
 class WindowServices;
 struct RunWide;
 
@@ -19,10 +19,10 @@ public:
     Form5(RunWide& run, WindowServices& services, QWidget* owner);
 
     // Controls keep the program's established names.
-    QSvgWidget* Image1; // grade 2 (and anything lower)
-    QSvgWidget* Image2; // grade 3
-    QSvgWidget* Image3; // grade 4
-    QSvgWidget* Image4; // grade 5
+    PictureBox* Image1; // grade 2 (and anything lower)
+    PictureBox* Image2; // grade 3
+    PictureBox* Image3; // grade 4
+    PictureBox* Image4; // grade 5
     QPushButton* Command1; // "OK"
 
     // Makes the picture of grade g visible; a grade above 5 has none.

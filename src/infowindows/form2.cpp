@@ -76,7 +76,7 @@ Form2::Form2(WindowServices& services, DocumentOpener& opener, QWidget* owner)
         QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(0, 128, 0); background: transparent; }"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Picture1 = new PortraitBox(QStringLiteral(":/about/portrait.svg"), this);
+    Picture1 = new PortraitBox(QStringLiteral(":/about/portrait.png"), this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(rectFromTwips(240, 120, 1575, 2175));
 

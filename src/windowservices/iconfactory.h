@@ -2,7 +2,9 @@
 
 #include <QIcon>
 
-// The program's own pictures, drawn as SVG and compiled in.
+// The program's own icons. They are drawn as SVG in resources/icons and
+// compiled in as PNG files rendered from the drawings (scripts/render-pictures.sh):
+// at the toolbar's size and twice that, and at the sizes a window icon is asked for.
 enum class IconName {
     Beaker,        // the main window and the program
     BookPen,       // save
@@ -16,5 +18,7 @@ enum class IconName {
     PaperSheet,    // the molecule chooser
 };
 
+// Every size of the icon the build holds; an icon missing from the build is null.
 QIcon programIcon(IconName name);
+// The icon at the toolbar's size, 1×; its other sizes sit beside it.
 QString iconResourcePath(IconName name);

@@ -7,8 +7,10 @@
 
 bool loadToolkitTranslations(QCoreApplication& app)
 {
-    const QStringList dirs = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    // The program's own folder first: a portable copy, as on Windows, carries
+    // the translations of the very toolkit it ships with.
+    const QStringList dirs = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     for (const QString& dir : dirs) {
         auto* translator = new QTranslator(&app);
         if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),

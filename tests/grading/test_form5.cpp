@@ -3,8 +3,6 @@
 #include "workspace/moleculeworkspace.h"
 
 #include <QPushButton>
-#include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTest>
 
 #include <memory>
@@ -23,7 +21,7 @@ private slots:
 
 namespace {
 
-QList<QSvgWidget*> images(Form5& w)
+QList<PictureBox*> images(Form5& w)
 {
     return { w.Image1, w.Image2, w.Image3, w.Image4 };
 }
@@ -32,7 +30,7 @@ QList<QSvgWidget*> images(Form5& w)
 QStringList visibleImages(Form5& w)
 {
     QStringList out;
-    for (QSvgWidget* image : images(w))
+    for (PictureBox* image : images(w))
         if (image->isVisibleTo(&w))
             out << image->objectName();
     return out;
@@ -54,7 +52,7 @@ void TestForm5::layout()
     QCOMPARE(w.Command1->objectName(), QStringLiteral("Command1"));
     QCOMPARE(w.Command1->text(), QStringLiteral("OK"));
     QCOMPARE(w.Command1->geometry(), QRect(56, 272, 97, 25));
-    QCOMPARE(w.findChild<QSvgWidget*>(QStringLiteral("Image3")), w.Image3);
+    QCOMPARE(w.findChild<PictureBox*>(QStringLiteral("Image3")), w.Image3);
 }
 
 void TestForm5::pictures_data()
@@ -76,12 +74,13 @@ void TestForm5::pictures()
     RunWide run;
     FakeServices services;
     Form5 w(run, services, nullptr);
-    auto* image = w.findChild<QSvgWidget*>(name);
+    auto* image = w.findChild<PictureBox*>(name);
     QVERIFY(image);
     // Each picture is drawn at its own size, one pixel of drawing to one pixel.
     QCOMPARE(image->geometry(), QRect(QPoint(8, 8), size));
-    QVERIFY(image->renderer()->isValid());
-    QCOMPARE(image->renderer()->defaultSize(), size);
+    QVERIFY(image->hasPicture());
+    QCOMPARE(image->pictureSize(), size);
+    QCOMPARE(image->contentsRect().size(), size);
 }
 
 void TestForm5::loadShowsCurrentGrade_data()

@@ -7,7 +7,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QSvgWidget>
 #include <QTest>
 
 #include <memory>
@@ -30,7 +29,7 @@ namespace {
 QStringList visibleImages(Form5& w)
 {
     QStringList out;
-    for (QSvgWidget* image : { w.Image1, w.Image2, w.Image3, w.Image4 })
+    for (PictureBox* image : { w.Image1, w.Image2, w.Image3, w.Image4 })
         if (image->isVisibleTo(&w))
             out << image->objectName();
     return out;

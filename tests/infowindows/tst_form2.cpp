@@ -6,9 +6,10 @@
 #include "support/fakeservices.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -101,6 +102,8 @@ private slots:
     void closeButtonHides();
 #ifndef Q_OS_WIN
     void desktopOpener();
+#else
+    void shellOpener();
 #endif
 };
 
@@ -222,16 +225,17 @@ void TestForm2::closeButtonAndBackground()
 
 void TestForm2::portrait()
 {
-    QSvgRenderer svg(QStringLiteral(":/about/portrait.svg"));
-    QVERIFY(svg.isValid());
-    QCOMPARE(svg.defaultSize(), QSize(105, 145));
-
     FakeServices services;
     FakeOpener opener;
     Form2 form(services, opener, nullptr);
     QVERIFY(form.Picture1->hasPicture());
     QCOMPARE(form.Picture1->geometry(), QRect(16, 8, 105, 145));
     QCOMPARE(form.Picture1->lineWidth(), 1);
+    // The picture fills the inside of its border one pixel to one pixel, and
+    // its 2x file is exactly twice as large.
+    QCOMPARE(form.Picture1->pictureSize(), QSize(103, 143));
+    QCOMPARE(form.Picture1->contentsRect().size(), QSize(103, 143));
+    QCOMPARE(QImage(QStringLiteral(":/about/portrait@2x.png")).size(), QSize(206, 286));
 }
 
 void TestForm2::linkClick_data()
@@ -443,6 +447,21 @@ void TestForm2::desktopOpener()
         QString(), QStringLiteral("C:\\"), 1);
     QCOMPARE(refused, 31);
     QCOMPARE(shellErrorText(refused), QStringLiteral("Для расширения не найдено ассоциации!"));
+}
+#endif
+
+#ifdef Q_OS_WIN
+void TestForm2::shellOpener()
+{
+    // The shell itself answers: a missing document comes back as its own
+    // "file not found", which the desktop's opener of other systems never gives.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ShellDocumentOpener opener;
+    const int32_t got = opener.open(QStringLiteral("Open"),
+        QDir::toNativeSeparators(dir.filePath("missing.txt")), QString(), QStringLiteral("C:\\"), 1);
+    QCOMPARE(got, 2);
+    QCOMPARE(shellErrorText(got), QStringLiteral("Файл не найден!"));
 }
 #endif
 

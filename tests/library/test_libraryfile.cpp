@@ -446,10 +446,11 @@ void TestLibraryFile::saveBeyondFileSizeLimit()
     const bool existing = before != "(none)";
     if (existing)
         QVERIFY(writeFile(lib, before));
-    const rlim_t limit = rlim_t((existing ? before.size() : 0) + room);
 #ifndef Q_OS_UNIX
+    Q_UNUSED(room);
     QSKIP("file-size limits are a Unix facility");
 #else
+    const rlim_t limit = rlim_t((existing ? before.size() : 0) + room);
     const auto big = water();
 
     // The limit is set in a child so that nothing else of the test is held

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
-#include <QSvgWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -131,7 +130,7 @@ void TestDispatch::gradeWindowShowsAverage()
     fx.services.modalActions.push_back([&visible](QWidget* w) {
         auto* form5 = qobject_cast<Form5*>(w);
         QVERIFY(form5);
-        for (QSvgWidget* image : {form5->Image1, form5->Image2, form5->Image3, form5->Image4})
+        for (PictureBox* image : {form5->Image1, form5->Image2, form5->Image3, form5->Image4})
             if (!image->isHidden())
                 visible << image->objectName();
         form5->Command1->click();
