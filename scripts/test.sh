@@ -22,31 +22,34 @@ table="$ROOT/build/cp1251-table"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$table" -R '^library-' -j "$JOBS" --output-on-failure || status=1
 
 # File permissions do not keep the superuser out, so the tests that make a
-# save fail through them skip when run as root, as in CI. Run that test
-# program again as an unprivileged user, from a folder that user owns, and
+# save fail through them skip when run as root, as in CI. Run those test
+# programs again as an unprivileged user, from a folder that user owns, and
 # require that nothing skips.
 if [ "$(id -u)" -eq 0 ]; then
     echo "== Permission tests as an unprivileged user"
     if id nobody >/dev/null 2>&1; then
-        scratch="$(mktemp -d)"
-        cp "$ROOT/build/default/tests/library/test-library-libraryfile" "$scratch/"
-        chmod 0755 "$scratch/test-library-libraryfile"
-        chown -R nobody "$scratch"
         if command -v setpriv >/dev/null 2>&1; then
             as_nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
         else
             as_nobody=(runuser -u nobody --)
         fi
-        if (cd "$scratch" && timeout 300 "${as_nobody[@]}" env HOME="$scratch" TMPDIR="$scratch" \
-            XDG_RUNTIME_DIR="$scratch" QT_QPA_PLATFORM=offscreen ./test-library-libraryfile) >"$scratch/log" 2>&1 \
-            && grep -q "^Totals: .*, 0 failed, 0 skipped," "$scratch/log"; then
-            grep "^Totals:" "$scratch/log"
-        else
-            cat "$scratch/log" >&2
-            echo "The permission tests did not all run and pass as an unprivileged user." >&2
-            status=1
-        fi
-        rm -rf "$scratch"
+        for program in library/test-library-libraryfile pictures/test-pictures-picturecommands; do
+            scratch="$(mktemp -d)"
+            name="$(basename "$program")"
+            cp "$ROOT/build/default/tests/$program" "$scratch/"
+            chmod 0755 "$scratch/$name"
+            chown -R nobody "$scratch"
+            if (cd "$scratch" && timeout 300 "${as_nobody[@]}" env HOME="$scratch" TMPDIR="$scratch" \
+                XDG_RUNTIME_DIR="$scratch" QT_QPA_PLATFORM=offscreen "./$name") >"$scratch/log" 2>&1 \
+                && grep -q "^Totals: .*, 0 failed, 0 skipped," "$scratch/log"; then
+                echo "$name: $(grep "^Totals:" "$scratch/log")"
+            else
+                cat "$scratch/log" >&2
+                echo "$name: the permission tests did not all run and pass as an unprivileged user." >&2
+                status=1
+            fi
+            rm -rf "$scratch"
+        done
     else
         echo "No user 'nobody': the permission tests ran only as root, where they skip." >&2
         status=1

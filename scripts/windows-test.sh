@@ -36,22 +36,11 @@ fi
 export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 status=0
 
-# Test functions that cannot pass on Windows as they are written, as
-# "suite function reason". Their suite runs outside ctest, without them.
-SKIPS=(
-    "library-libraryfile listingRefusesWhatCannotBeOpened on Windows a file's permissions cannot take reading away (Qt sets only the read-only attribute), so the \"locked\" file stays readable"
-)
 # Wine turns the read-only attribute into Unix permissions, which do not keep
-# the superuser out: as root, the suite with file-permission cases runs as the
-# unprivileged user nobody, in a Wine prefix of its own, as on Linux.
+# the superuser out: as root, the suites with file-permission cases run as the
+# unprivileged user nobody, in a Wine prefix of their own, as on Linux.
 AS_USER_SUITES=(library-libraryfile)
-
-suites_apart=("${AS_USER_SUITES[@]}")
-for entry in "${SKIPS[@]}"; do
-    suite="${entry%% *}"
-    [[ " ${suites_apart[*]} " == *" $suite "* ]] || suites_apart+=("$suite")
-done
-apart_regex="$(printf '^%s$|' "${suites_apart[@]}")"
+apart_regex="$(printf '^%s$|' "${AS_USER_SUITES[@]}")"
 apart_regex="${apart_regex%|}"
 
 [ -f "$WINEPREFIX/system.reg" ] || echo "== Wine: making its settings folder build/windows/wine"
@@ -60,32 +49,13 @@ apart_regex="${apart_regex%|}"
 echo "== Windows build: every test suite under Wine, on the offscreen platform"
 WINEQT_QPA_PLATFORM=offscreen ctest --preset windows -j "$JOBS" -E "$apart_regex" || status=1
 
-for suite in "${suites_apart[@]}"; do
+for suite in "${AS_USER_SUITES[@]}"; do
     exe="$(find "$BUILD/tests" -name "test-$suite.exe" | head -n 1)"
-    functions=()
-    while IFS= read -r f; do
-        f="${f%()}"
-        skip=""
-        for entry in "${SKIPS[@]}"; do
-            read -r s fn reason <<<"$entry"
-            [ "$s" = "$suite" ] && [ "$fn" = "$f" ] && skip="$reason"
-        done
-        if [ -n "$skip" ]; then
-            echo "Skipped on Windows: $suite $f: $skip"
-        else
-            functions+=("$f")
-        fi
-    done < <(WINEQT_QPA_PLATFORM=offscreen "$BUILD/wine-run.sh" "$exe" -functions 2>/dev/null | tr -d '\r' | grep '()$')
-    if [ ${#functions[@]} -eq 0 ]; then
-        echo "$suite listed no test functions under Wine." >&2
-        status=1
-        continue
-    fi
     run=(env QTEST_FUNCTION_TIMEOUT=240000 LC_ALL=C.UTF-8 WINEQT_QPA_PLATFORM=offscreen)
     where="$(mktemp -d)"
     as=""
     as_nobody=()
-    if [ "$(id -u)" -eq 0 ] && [[ " ${AS_USER_SUITES[*]} " == *" $suite "* ]]; then
+    if [ "$(id -u)" -eq 0 ]; then
         if ! id nobody >/dev/null 2>&1; then
             echo "No user 'nobody': $suite cannot run its file-permission cases." >&2
             status=1
@@ -101,8 +71,8 @@ for suite in "${suites_apart[@]}"; do
         run=("${as_nobody[@]}" "${run[@]}" HOME="$where" TMPDIR="$where" XDG_RUNTIME_DIR="$where" WINEPREFIX="$where/wine")
         as=" as the user nobody"
     fi
-    echo "== Windows build: $suite under Wine$as, ${#functions[@]} test functions"
-    if (cd "$where" && timeout 600 "${run[@]}" "$BUILD/wine-run.sh" "$exe" "${functions[@]}") >"$where/log" 2>&1 &&
+    echo "== Windows build: $suite under Wine$as"
+    if (cd "$where" && timeout 600 "${run[@]}" "$BUILD/wine-run.sh" "$exe") >"$where/log" 2>&1 &&
         grep -q "^Totals: .*, 0 failed," "$where/log"; then
         grep "^Totals:" "$where/log"
     else

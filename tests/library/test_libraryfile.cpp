@@ -181,6 +181,9 @@ void TestLibraryFile::listingRefusesWhatCannotBeOpened()
     QVERIFY(!readLibraryRecord(path("missing.mol"), 1));
     QVERIFY(!readLibraryRecord(m_dir->path(), 1));
 
+#ifdef Q_OS_WIN
+    QSKIP("on Windows, Qt's permissions set only the read-only attribute: they cannot take reading away");
+#endif
     if (runningAsSuperuser())
         QSKIP("permissions do not keep the superuser out");
     QVERIFY(writeFile(path("locked.mol"), headerLine()));
