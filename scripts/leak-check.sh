@@ -30,7 +30,7 @@ timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool mousemove 500 400; sleep 0.5
     xdotool mousemove 517 157 click 1; sleep 1.5          # grade
     xdotool mousemove 561 527 click 1; sleep 1            # "OK"
-    xdotool mousemove 470 124 click 1                     # menu "Выход"
+    xdotool mousemove 588 124 click 1                     # menu "Выход"
     wait "$pid"
 '
 status=$?

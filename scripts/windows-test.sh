@@ -39,7 +39,7 @@ status=0
 # Wine turns the read-only attribute into Unix permissions, which do not keep
 # the superuser out: as root, the suites with file-permission cases run as the
 # unprivileged user nobody, in a Wine prefix of their own, as on Linux.
-AS_USER_SUITES=(library-libraryfile)
+AS_USER_SUITES=(library-libraryfile pictures-picturecommands)
 apart_regex="$(printf '^%s$|' "${AS_USER_SUITES[@]}")"
 apart_regex="${apart_regex%|}"
 

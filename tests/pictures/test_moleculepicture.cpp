@@ -401,7 +401,8 @@ void TestMoleculePicture::pdfOfWater()
     // Not blank: circles, bonds and the three symbols are drawn.
     QVERIFY(strokesIn(pdf.content, "0 1 0"));
     QVERIFY(strokesIn(pdf.content, "0 0 1"));
-    QCOMPARE(textObjects(pdf.content), 3);
+    if (PdfHoldsSymbolsAsText)
+        QCOMPARE(textObjects(pdf.content), 3);
 }
 
 void TestMoleculePicture::paintFitsAndCentres_data()

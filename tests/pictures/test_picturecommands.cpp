@@ -410,7 +410,8 @@ void TestPictureCommands::printsOnOnePage()
     QVERIFY(pdf.pageSize.width() > pdf.pageSize.height());
     QVERIFY(strokesIn(pdf.content, "0 1 0"));
     QVERIFY(strokesIn(pdf.content, "0 0 1"));
-    QCOMPARE(textObjects(pdf.content), 3);
+    if (PdfHoldsSymbolsAsText)
+        QCOMPARE(textObjects(pdf.content), 3);
 #else
     QSKIP("this Qt has no printing");
 #endif

@@ -161,6 +161,9 @@ void TestQtWindowServices::printDialogAnswers_data()
 
 void TestQtWindowServices::printDialogAnswers()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the Windows print dialog is the system's own: no Qt window a test can answer");
+#endif
 #if MOL_CAN_PRINT
     QFETCH(bool, accept);
     QTemporaryDir dir;
