@@ -48,6 +48,7 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, forgetMolecule});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
     f.handlers.load = [this] { m_parts->mol->LoadMolecule(); };
+    f.handlers.openForEdit = [this] { m_parts->mol->OpenForEdit(); };
 
     // Editor: the canvas gestures, the context menu and the clear button.
     m_parts->editor = new Editor(Editor::Host{state, services, f.renderer(), f.Picture1, &f, f.mnu1, f.mnu13a, f.mnu11,
