@@ -6,16 +6,21 @@
 
 namespace grading {
 
-CheckResult runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
+CheckOutcome runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
     WindowServices& services, const std::function<void()>& enableGradeButton)
 {
     countAttempt(Attempts);
     if (enableGradeButton)
         enableGradeButton();
-    const CheckResult result = checkAnswer(ws);
-    services.message(verdictText(result.passed));
-    applyVerdict(result.passed, Score, run.GradeTotal);
-    return result;
+    CheckOutcome outcome;
+    outcome.result = checkAnswer(ws);
+    outcome.hint = answerHint(ws, outcome.result);
+    if (outcome.hint.line.isEmpty())
+        services.message(verdictText(outcome.result.passed));
+    else
+        services.messageWithDetails(verdictText(outcome.result.passed), outcome.hint.line);
+    applyVerdict(outcome.result.passed, Score, run.GradeTotal);
+    return outcome;
 }
 
 void runGradeCommand(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grading/answercheck.h"
+#include "grading/answerhint.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,10 +15,16 @@ struct RunWide;
 // tips. The main window owns Score and Attempts and passes them in.
 namespace grading {
 
+struct CheckOutcome {
+    CheckResult result;
+    AnswerHint hint; // for the caller to ring the atoms once the box is closed
+};
+
 // One answer check: counts the attempt, lets the grade button be used
-// (enableGradeButton, may be empty), shows the verdict, and only once the
-// box is closed gives or takes the point and adds the mark to GradeTotal.
-CheckResult runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
+// (enableGradeButton, may be empty), shows the verdict (after a failed check
+// with the hint's line below it), and only once the box is closed gives or
+// takes the point and adds the mark to GradeTotal.
+CheckOutcome runCheckCommand(const MoleculeWorkspace& ws, int16_t& Score, int16_t& Attempts, RunWide& run,
     WindowServices& services, const std::function<void()>& enableGradeButton);
 
 // Shows the current grade: with at least one check made, stores the rounded

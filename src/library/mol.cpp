@@ -2,12 +2,12 @@
 
 #include "library/frmselmol.h"
 #include "library/libraryfile.h"
+#include "library/recordlayout.h"
 #include "windowservices/commondialog.h"
 #include "windowservices/windowservices.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/drawingsurface.h"
 #include "workspace/moleculeworkspace.h"
-#include "workspace/numeric.h"
 
 #include <QListWidget>
 
@@ -44,7 +44,7 @@ void Mol::SaveMolecule()
     }
 }
 
-void Mol::LoadMolecule()
+std::optional<libraryfile::LoadedRecord> Mol::chooseRecord()
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
     WindowServices& services = m_host.services;
@@ -54,18 +54,18 @@ void Mol::LoadMolecule()
     dialog.ShowOpen();
     const QString path = dialog.FileName;
     if (path.isEmpty())
-        return;
+        return std::nullopt;
 
     // The first pass only lists names; the workspace is touched once a
     // complete record has been read.
     const libraryfile::Listing listing = libraryfile::listLibrary(path);
     if (listing.status == libraryfile::OpenStatus::CannotOpen) {
         services.message(CannotOpen);
-        return;
+        return std::nullopt;
     }
     if (listing.status == libraryfile::OpenStatus::NotLibrary) {
         services.message(UnknownStructure);
-        return;
+        return std::nullopt;
     }
 
     if (!m_chooser)
@@ -80,68 +80,94 @@ void Mol::LoadMolecule()
     if (!m_chooser || m_chooser->closedByBox()) {
         // The close box leaves everything as it was; the chooser is made anew next time.
         discardIfClosed(m_chooser);
-        return;
+        return std::nullopt;
     }
     if (ws.ChoiceCancelled != 0) {
         ws.ChoiceCancelled = 0;
         // The molecule is gone, so is its picture and any half-made bond.
         if (m_host.forgetMolecule)
             m_host.forgetMolecule();
-        m_host.renderer.surface().clear();
-        return;
+        m_host.renderer.ClearCanvas();
+        return std::nullopt;
     }
     const int chosen = m_chooser->ListIndex() + 1;
     if (chosen == 0)
-        return;
+        return std::nullopt;
 
     // Whatever goes wrong now, the molecule on the canvas stays.
-    const std::optional<libraryfile::LoadedRecord> record = libraryfile::readLibraryRecord(path, chosen);
+    std::optional<libraryfile::LoadedRecord> record = libraryfile::readLibraryRecord(path, chosen);
     if (!record) {
         // The file changed since it was listed.
         services.message(UnknownStructure);
-        return;
+        return std::nullopt;
     }
     if (record->damaged) {
         services.message(DamagedMolecule);
-        return;
+        return std::nullopt;
     }
+    return record;
+}
 
+void Mol::takeRecord(const libraryfile::LoadedRecord& record, bool withBonds)
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
     ws.ResetAtoms();
-    ws.AtomCount = record->count;
-    for (int j = 1; j <= record->count; ++j) {
-        ws.AtomSymbol[j] = record->symbols[j];
-        for (int k = 1; k <= record->count; ++k)
-            ws.TargetBonds[j][k] = record->bonds[j][k];
+    ws.AtomCount = record.count;
+    for (int j = 1; j <= record.count; ++j) {
+        ws.AtomSymbol[j] = record.symbols[j];
+        for (int k = 1; k <= record.count; ++k) {
+            ws.TargetBonds[j][k] = record.bonds[j][k];
+            if (withBonds)
+                ws.Bonds[j][k] = record.bonds[j][k];
+        }
     }
     if (m_host.forgetMolecule)
         m_host.forgetMolecule();
+}
+
+void Mol::LoadMolecule()
+{
+    const std::optional<libraryfile::LoadedRecord> record = chooseRecord();
+    if (!record)
+        return;
+    takeRecord(*record, false);
     LayoutAtoms();
+}
+
+void Mol::OpenForEdit()
+{
+    const std::optional<libraryfile::LoadedRecord> record = chooseRecord();
+    if (!record)
+        return;
+    takeRecord(*record, true);
+
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    DrawingSurface& canvas = m_host.renderer.surface();
+    const recordlayout::Places places
+        = recordlayout::drawRecord(ws.AtomCount, ws.Bonds, ws.AtomRadius, canvas.widthTwips(), canvas.heightTwips());
+    for (int i = 1; i <= ws.AtomCount; ++i) {
+        ws.AtomX[i] = places.x[i];
+        ws.AtomY[i] = places.y[i];
+    }
+    // The editor has forgotten its highlight; the repaint's is not one.
+    int32_t markX = 0;
+    int32_t markY = 0;
+    m_host.renderer.RepaintCanvas(markX, markY);
 }
 
 void Mol::LayoutAtoms()
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
     DrawingSurface& canvas = m_host.renderer.surface();
-    canvas.clear();
+    m_host.renderer.ClearCanvas();
 
-    // Rows along the bottom edge, 2.5 radii apart both ways. An atom whose
-    // circle would cross the right edge starts the next row up, so that a
-    // long molecule stays within sight and reach; the first row stands where
-    // the one row always has. Each row takes at least one atom.
-    const double radius = ws.AtomRadius;
-    const double width = canvas.widthTwips();
-    float y = numeric::toSingle(canvas.heightTwips() - 2.0 * radius);
-    float x = 0.0f;
+    // Rows along the bottom edge, so that a long molecule stays within sight
+    // and reach; the first row stands where the one row always has.
+    recordlayout::Places places;
+    recordlayout::placeInRows(ws.AtomCount, ws.AtomRadius, canvas.widthTwips(), canvas.heightTwips(), places);
     for (int i = 1; i <= ws.AtomCount; ++i) {
-        float next = numeric::toSingle(double(x) + 2.5 * radius);
-        if (x != 0.0f && double(next) + radius > width) {
-            y = numeric::toSingle(double(y) - 2.5 * radius);
-            x = 0.0f;
-            next = numeric::toSingle(double(x) + 2.5 * radius);
-        }
-        ws.AtomX[i] = next;
-        x = next;
-        ws.AtomY[i] = y;
+        ws.AtomX[i] = places.x[i];
+        ws.AtomY[i] = places.y[i];
     }
     for (int i = 1; i <= ws.AtomCount; ++i)
         m_host.renderer.DrawAtom(ws.AtomX[i], ws.AtomY[i], ws.AtomSymbol[i]);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "library/frmselmol.h"
+#include "library/libraryfile.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CanvasRenderer;
 class CommonDialog;
@@ -35,6 +37,10 @@ public:
     // Places the atoms in rows from the canvas's bottom edge up, each row as
     // wide as the canvas, and draws them.
     void LayoutAtoms();
+    // For a teacher: asks for a library and a molecule as the load does, then
+    // places the molecule with its bonds (in Bonds and TargetBonds alike) in
+    // a drawing made from them (recordlayout.h) and repaints the canvas.
+    void OpenForEdit();
 
     // The chooser, created at first use; null until then and after its close box.
     frmSelMol* chooser() const { return m_chooser; }
@@ -42,6 +48,15 @@ public:
     static QString molFilter() { return QStringLiteral("Файлы типа mol|*.mol"); }
 
 private:
+    // The steps that the load and the opening share: the open dialog, the
+    // header check, the chooser and every message about the file. The chosen
+    // record, or nothing when the command ends there (a cancelled choice has
+    // then emptied the workspace as the load's does).
+    std::optional<libraryfile::LoadedRecord> chooseRecord();
+    // The record becomes the molecule: its symbols, its bonds as the answer
+    // and, withBonds, as the bonds drawn; the editor forgets the old one.
+    void takeRecord(const libraryfile::LoadedRecord& record, bool withBonds);
+
     Host m_host;
     QPointer<frmSelMol> m_chooser;
 };

@@ -141,6 +141,10 @@ void Form1::createMenus()
     QMenuBar* bar = menuBar();
     mnuEdit = bar->addMenu(QStringLiteral("Правка"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuOpenForEdit = mnuEdit->addAction(QStringLiteral("Открыть для правки…"));
+    mnuOpenForEdit->setObjectName(QStringLiteral("mnuOpenForEdit"));
+    mnuOpenForEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(mnuOpenForEdit, &QAction::triggered, this, &Form1::mnuOpenForEdit_Click);
     mnuPicture = bar->addMenu(QStringLiteral("Рисунок"));
     mnuPicture->setObjectName(QStringLiteral("mnuPicture"));
     mnuSavePicture = mnuPicture->addAction(QStringLiteral("Сохранить рисунок…"));
@@ -247,6 +251,8 @@ void Form1::Form_Load()
         Command21->hide();
         Command20->hide();
         mnu14->setEnabled(false);
+        mnuOpenForEdit->setEnabled(false);
+        mnuOpenForEdit->setVisible(false);
     }
 }
 
@@ -358,6 +364,12 @@ void Form1::mnuHelp_Click()
 }
 
 void Form1::mnuExit_Click() { m_services.endProgram(); }
+
+void Form1::mnuOpenForEdit_Click()
+{
+    if (handlers.openForEdit)
+        handlers.openForEdit();
+}
 
 void Form1::closeEvent(QCloseEvent* event)
 {

@@ -50,6 +50,7 @@ public:
     void mnuavtor_Click();
     void mnuHelp_Click();
     void mnuExit_Click();
+    void mnuOpenForEdit_Click();
 
     // Canvas pointer events, positions in twips; button 1 left, 2 right, 4 middle.
     void Picture1_MouseDown(int button, int shift, float x, float y);
@@ -76,6 +77,7 @@ public:
         std::function<void()> grade;      // Command2, after its tool tip
         std::function<void()> about;      // Command19 and mnuavtor
         std::function<void()> help;       // mnuHelp
+        std::function<void()> openForEdit; // mnuOpenForEdit
         std::function<void(int, int, float, float)> mouseDown;
         std::function<void(int, int, float, float)> mouseMove; // after RefreshStatus
         std::function<void(int, int, float, float)> mouseUp;
@@ -103,9 +105,12 @@ public:
     void placeHistory(QUndoStack& history);
 
     // Menus.
-    QMenu* mnuEdit;             // "Правка": undo and redo
+    QMenu* mnuEdit;             // "Правка": undo and redo, then opening for editing
     QAction* mnuUndo = nullptr; // "Отменить", "Отменить: добавить атом", ...
     QAction* mnuRedo = nullptr; // "Повторить", ...
+    // "Открыть для правки…": a library's molecule drawn with its bonds, for
+    // a teacher to review and change; hidden for a student.
+    QAction* mnuOpenForEdit;
     // «Рисунок»: save, copy and print the molecule's picture; enabled while
     // there are atoms. mnuPrint is in the menu only where printing is built.
     QMenu* mnuPicture;

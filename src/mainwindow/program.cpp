@@ -48,6 +48,7 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, forgetMolecule});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
     f.handlers.load = [this] { m_parts->mol->LoadMolecule(); };
+    f.handlers.openForEdit = [this] { m_parts->mol->OpenForEdit(); };
 
     // Editor: the canvas gestures, the context menu and the clear button.
     m_parts->editor = new Editor(Editor::Host{state, services, f.renderer(), f.Picture1, &f, f.mnu1, f.mnu13a, f.mnu11,
@@ -67,11 +68,14 @@ Program::Program(ProgramState& state, WindowServices& services)
     f.handlers.mouseMove = [editor](int b, int s, float x, float y) { editor->mouseMove(b, s, x, y); };
     f.handlers.mouseUp = [editor](int b, int s, float x, float y) { editor->mouseUp(b, s, x, y); };
 
-    // Grading: the check and the grade window.
+    // Grading: the check and the grade window. After a failed check the
+    // atoms with wrong sums are ringed until the molecule next changes.
     f.handlers.check = [this, &f] {
-        grading::runCheckCommand(m_state.Workspace, f.Score, f.Attempts, m_state.Run, m_services,
-                                 [&f] { f.Command2->setEnabled(true); });
+        const grading::CheckOutcome outcome = grading::runCheckCommand(
+            m_state.Workspace, f.Score, f.Attempts, m_state.Run, m_services, [&f] { f.Command2->setEnabled(true); });
+        f.renderer().DrawRings(outcome.hint.ringed);
     };
+    QObject::connect(editor, &Editor::moleculeChanged, &f, [&f] { f.renderer().TakeOffRings(); });
     f.handlers.grade = [this, &f] {
         grading::runGradeCommand(f.Attempts, m_state.Run, [this, &f] { return form5(f); }, m_services);
         discardIfClosed(m_parts->form5);

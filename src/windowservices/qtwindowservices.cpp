@@ -79,6 +79,13 @@ void QtWindowServices::message(const QString& text)
     box.exec();
 }
 
+void QtWindowServices::messageWithDetails(const QString& text, const QString& details)
+{
+    QMessageBox box(QMessageBox::NoIcon, appTitle(), text, QMessageBox::Ok, dialogParent());
+    box.setInformativeText(details);
+    box.exec();
+}
+
 QString QtWindowServices::inputBox(const QString& prompt)
 {
     bool ok = false;

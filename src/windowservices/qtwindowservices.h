@@ -10,6 +10,7 @@ public:
     void showModal(QWidget* window) override;
     void hideWindow(QWidget* window) override;
     void message(const QString& text) override;
+    void messageWithDetails(const QString& text, const QString& details) override;
     QString inputBox(const QString& prompt) override;
     void beep() override;
     void pumpEvents() override;

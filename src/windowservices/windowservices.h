@@ -23,6 +23,8 @@ public:
     virtual void hideWindow(QWidget* window) = 0;
     // A modal box with the text and one OK button; returns when it is closed.
     virtual void message(const QString& text) = 0;
+    // The same box with a second, smaller line of text below the first.
+    virtual void messageWithDetails(const QString& text, const QString& details) = 0;
     // A modal one-line input box; the typed text, or an empty text on cancel.
     virtual QString inputBox(const QString& prompt) = 0;
     virtual void beep() = 0;

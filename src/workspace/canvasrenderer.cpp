@@ -19,6 +19,8 @@ CanvasRenderer::CanvasRenderer(const MoleculeWorkspace& workspace, DrawingSurfac
 void CanvasRenderer::DrawAtom(float x, float y, const QString& symbol)
 {
     m_surface.circle(x, y, m_ws.AtomRadius, palette::rgb(palette::AtomCircle));
+    if (!m_coloured.empty())
+        noteCircle(numeric::roundToInt32(x), numeric::roundToInt32(y), palette::AtomCircle);
     // Fixed offsets, in single precision, whatever the radius or the font.
     m_surface.setTextPosition(x - 50.0f, y - 100.0f);
     m_surface.print(symbol);
@@ -27,6 +29,51 @@ void CanvasRenderer::DrawAtom(float x, float y, const QString& symbol)
 void CanvasRenderer::DrawAtomCircle(double x, double y, int colour)
 {
     m_surface.circle(x, y, m_ws.AtomRadius, palette::rgb(colour));
+    noteCircle(numeric::roundToInt32(x), numeric::roundToInt32(y), colour);
+}
+
+void CanvasRenderer::noteCircle(int32_t x, int32_t y, int colour)
+{
+    std::erase_if(m_coloured, [&](const Circle& c) { return c.x == x && c.y == y; });
+    if (colour != palette::AtomCircle)
+        m_coloured.push_back({x, y, colour});
+}
+
+void CanvasRenderer::forgetCircles()
+{
+    m_coloured.clear();
+    m_rings.clear();
+}
+
+void CanvasRenderer::DrawRings(const std::vector<int16_t>& atoms)
+{
+    TakeOffRings();
+    for (const int16_t i : atoms) {
+        if (i < 1 || i > std::min<int>(m_ws.AtomCount, MaxAtoms))
+            continue;
+        const int32_t x = numeric::roundToInt32(m_ws.AtomX[i]);
+        const int32_t y = numeric::roundToInt32(m_ws.AtomY[i]);
+        m_surface.circle(x, y, m_ws.AtomRadius, palette::rgb(palette::Ring));
+        m_rings.push_back({x, y, palette::Ring});
+    }
+}
+
+void CanvasRenderer::TakeOffRings()
+{
+    for (const Circle& ring : m_rings) {
+        int colour = palette::AtomCircle;
+        for (const Circle& c : m_coloured)
+            if (c.x == ring.x && c.y == ring.y)
+                colour = c.colour;
+        m_surface.circle(ring.x, ring.y, m_ws.AtomRadius, palette::rgb(colour));
+    }
+    m_rings.clear();
+}
+
+void CanvasRenderer::ClearCanvas()
+{
+    m_surface.clear();
+    forgetCircles();
 }
 
 namespace {
@@ -82,7 +129,7 @@ void CanvasRenderer::DrawBond(int order)
 
 void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightMultipleBonds)
 {
-    m_surface.clear();
+    ClearCanvas();
     const int count = std::clamp<int>(m_ws.AtomCount, 0, MaxAtoms);
     for (int i = 1; i <= count; ++i)
         DrawAtom(m_ws.AtomX[i], m_ws.AtomY[i], m_ws.AtomSymbol[i]);
@@ -174,4 +221,5 @@ void CanvasRenderer::RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highligh
 void CanvasRenderer::WipeCanvas()
 {
     m_surface.fillBox(0, 0, m_surface.widthTwips(), m_surface.heightTwips(), palette::rgb(palette::White));
+    forgetCircles();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class DrawingSurface;
 struct MoleculeWorkspace;
@@ -44,10 +45,35 @@ public:
     void RepaintCanvas(int32_t& MarkX, int32_t& MarkY, bool highlightMultipleBonds = false);
     // The whole surface painted white; line width and text position kept.
     void WipeCanvas();
+    // The surface cleared to plain white.
+    void ClearCanvas();
+
+    // Rings in colour 13 around the given atoms, drawn as highlight circles
+    // are, at the rounded centres; rings already shown are taken off first.
+    // Never part of a repaint: a repaint, a wipe or a clear takes them away.
+    void DrawRings(const std::vector<int16_t>& atoms);
+    // Each ring shown goes: its circle is drawn again in the colour it
+    // showed before the ring, or has been given since (a highlight drawn
+    // over the ring stays). Nothing when no ring is shown.
+    void TakeOffRings();
+    bool ringsShown() const { return !m_rings.empty(); }
 
     DrawingSurface& surface() { return m_surface; }
 
 private:
+    struct Circle {
+        int32_t x, y; // rounded centre
+        int colour;
+    };
+    // Everything drawn is gone.
+    void forgetCircles();
+    // A circle was drawn in `colour` at the rounded centre.
+    void noteCircle(int32_t x, int32_t y, int colour);
+
     const MoleculeWorkspace& m_ws;
     DrawingSurface& m_surface;
+    // Circles drawn since the last clear in a colour other than the atom's
+    // own, the latest for each centre; what a ring is taken off to.
+    std::vector<Circle> m_coloured;
+    std::vector<Circle> m_rings;
 };

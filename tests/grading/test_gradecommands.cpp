@@ -1,11 +1,15 @@
 #include "grading/form5.h"
 #include "grading/gradecommands.h"
 #include "library/frmselmol.h"
+#include "mainwindow/canvaswidget.h"
 #include "moleculefixture.h"
 #include "support/fakeservices.h"
 #include "support/programfixture.h"
+#include "workspace/palette.h"
 
+#include <QAction>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +26,10 @@ private slots:
     void nextDisplayShowsOnlyNewPicture();
     void studentBuildsLoadedMolecule_data();
     void studentBuildsLoadedMolecule();
+    void failedCheckHintsAndRings_data();
+    void failedCheckHintsAndRings();
+    void ringsGoAtTheNextChange_data();
+    void ringsGoAtTheNextChange();
 };
 
 namespace {
@@ -70,6 +78,55 @@ FakeServices::ModalAction pressOk(QStringList& seen)
         seen = visibleImages(*form5);
         form5->Command1->click();
     };
+}
+
+// A student's exercise: "Этанол" loaded from the sample library (C C O,
+// then H 4..6 on carbon 1, 7 and 8 on carbon 2, 9 on the oxygen) and bonds
+// drawn as a student draws them: "добавить связь(1)" ("1-2") or
+// "добавить связь(2)" ("1=2") on one atom, then a left click on the other.
+void loadEthanolAndDraw(ProgramFixture& fx, const QString& bonds)
+{
+    Form1& f = fx.form();
+    fx.services.fileAnswers = { QStringLiteral(MOL_EXAMPLES_DIR "/school.mol") };
+    fx.services.modalActions.push_back([](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QVERIFY(chooser);
+        const auto found = chooser->List1->findItems(QStringLiteral("Этанол"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        chooser->List1->setCurrentItem(found.front());
+        chooser->Command1->click();
+    });
+    f.Command23->click();
+    const MoleculeWorkspace& ws = fx.ws();
+    QCOMPARE(int(ws.AtomCount), 9);
+    for (const QString& bond : bonds.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool twice = bond.contains(QLatin1Char('='));
+        const int a = bond.section(QRegularExpression(QStringLiteral("[-=]")), 0, 0).toInt();
+        const int b = bond.section(QRegularExpression(QStringLiteral("[-=]")), 1, 1).toInt();
+        fx.services.popupChoices.push_back(twice ? QStringLiteral("mnu13b") : QStringLiteral("mnu12"));
+        f.Picture1_MouseDown(2, 0, ws.AtomX[a], ws.AtomY[a]);
+        f.Picture1_MouseDown(1, 0, ws.AtomX[b], ws.AtomY[b]);
+    }
+}
+
+// The colour of each atom's circle at its top, where no bond of a row ends.
+QList<QRgb> circleColours(ProgramFixture& fx)
+{
+    const MoleculeWorkspace& ws = fx.ws();
+    QList<QRgb> colours;
+    for (int i = 1; i <= ws.AtomCount; ++i)
+        colours << (fx.form().Picture1->surface().pointColor(ws.AtomX[i], ws.AtomY[i] - ws.AtomRadius) & RGB_MASK);
+    return colours;
+}
+
+QList<int> ringedAtoms(ProgramFixture& fx)
+{
+    QList<int> atoms;
+    const QList<QRgb> colours = circleColours(fx);
+    for (int i = 0; i < colours.size(); ++i)
+        if (colours[i] == (palette::rgb(palette::Ring) & RGB_MASK))
+            atoms << i + 1;
+    return atoms;
 }
 
 } // namespace
@@ -274,6 +331,110 @@ void TestGradeCommands::studentBuildsLoadedMolecule()
     f.Command1->click();
     QCOMPARE(fx.services.messages, QStringList { text });
     QCOMPARE(int(f.Score), score);
+}
+
+void TestGradeCommands::failedCheckHintsAndRings_data()
+{
+    QTest::addColumn<QString>("bonds");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QList<int>>("ringed");
+
+    QTest::newRow("passed") << QStringLiteral("1-2 2-3 1-4 1-5 1-6 2-7 2-8 3-9") << QString() << QList<int> {};
+    QTest::newRow("too few: no bond on the hydroxyl's hydrogen")
+        << QStringLiteral("1-2 2-3 1-4 1-5 1-6 2-7 2-8") << QStringLiteral("Связей меньше, чем нужно.")
+        << QList<int> { 3, 9 };
+    QTest::newRow("too many: the carbons joined twice") << QStringLiteral("1=2 2-3 1-4 1-5 1-6 2-7 2-8 3-9")
+                                                        << QStringLiteral("Связей больше, чем нужно.")
+                                                        << QList<int> { 1, 2 };
+    QTest::newRow("misplaced: the hydroxyl's hydrogen on carbon 1")
+        << QStringLiteral("1-2 2-3 1-4 1-5 1-6 2-7 2-8 1-9")
+        << QStringLiteral("Связей столько, сколько нужно, но не у тех атомов.") << QList<int> { 1, 3 };
+    QTest::newRow("isomer: dimethyl ether") << QStringLiteral("1-3 2-3 1-4 1-5 1-6 2-7 2-8 2-9")
+                                           << QStringLiteral(
+                                                  "У каждого атома верное число связей, но атомы соединены иначе.")
+                                           << QList<int> {};
+}
+
+void TestGradeCommands::failedCheckHintsAndRings()
+{
+    // GIVEN a student's ethanol, drawn right or wrong
+    QFETCH(QString, bonds);
+    QFETCH(QString, details);
+    QFETCH(QList<int>, ringed);
+    ProgramFixture fx(ProgramFixture::Role::Student);
+    Form1& f = fx.form();
+    loadEthanolAndDraw(fx, bonds);
+    QList<int> ringedWhileOpen { -1 };
+    fx.services.onMessage = [&](const QString&) { ringedWhileOpen = ringedAtoms(fx); };
+
+    // WHEN it is checked
+    f.Command1->click();
+
+    // THEN the verdict keeps its text, a failed one has the hint below it,
+    // the points follow the verdict alone, and once the box is closed the
+    // atoms with sums the answer's atoms of their element do not have are
+    // ringed
+    const bool passed = details.isEmpty();
+    QCOMPARE(fx.services.messages, QStringList { grading::verdictText(passed) });
+    QCOMPARE(fx.services.messageDetails, QStringList { details });
+    QCOMPARE(int(f.Score), passed ? 1 : -1);
+    QCOMPARE(int(f.Attempts), 1);
+    QCOMPARE(int(fx.run().GradeTotal), passed ? 5 : 2);
+    QCOMPARE(ringedWhileOpen, QList<int> {});
+    QCOMPARE(ringedAtoms(fx), ringed);
+    const QList<QRgb> colours = circleColours(fx);
+    for (int i = 1; i <= colours.size(); ++i)
+        if (!ringed.contains(i))
+            QVERIFY(colours[i - 1] == (palette::rgb(palette::AtomCircle) & RGB_MASK)
+                || colours[i - 1] == (palette::rgb(palette::Highlight) & RGB_MASK));
+}
+
+void TestGradeCommands::ringsGoAtTheNextChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a bond drawn between two atoms not ringed") << QStringLiteral("bond");
+    QTest::newRow("an atom dragged") << QStringLiteral("drag");
+    QTest::newRow("the last bond undone") << QStringLiteral("undo");
+}
+
+void TestGradeCommands::ringsGoAtTheNextChange()
+{
+    // GIVEN ethanol without the hydroxyl's bond, checked: oxygen 3 and
+    // hydrogen 9 are ringed
+    QFETCH(QString, change);
+    ProgramFixture fx(ProgramFixture::Role::Student);
+    Form1& f = fx.form();
+    loadEthanolAndDraw(fx, QStringLiteral("1-2 2-3 1-4 1-5 1-6 2-7 2-8"));
+    f.Command1->click();
+    QCOMPARE(ringedAtoms(fx), (QList<int> { 3, 9 }));
+    // A second check of the same molecule rings the same atoms once more.
+    f.Command1->click();
+    QCOMPARE(ringedAtoms(fx), (QList<int> { 3, 9 }));
+
+    // WHEN the molecule changes
+    MoleculeWorkspace& ws = fx.ws();
+    if (change == QLatin1String("bond")) {
+        fx.services.popupChoices.push_back(QStringLiteral("mnu12"));
+        f.Picture1_MouseDown(2, 0, ws.AtomX[5], ws.AtomY[5]);
+        f.Picture1_MouseDown(1, 0, ws.AtomX[6], ws.AtomY[6]);
+    } else if (change == QLatin1String("drag")) {
+        f.Picture1_MouseDown(1, 0, ws.AtomX[5], ws.AtomY[5]);
+        f.Picture1_MouseMove(1, 0, ws.AtomX[5], ws.AtomY[5] - 2000.0f);
+        f.Picture1_MouseUp(1, 0, ws.AtomX[5], ws.AtomY[5]);
+    } else {
+        f.mnuUndo->trigger();
+    }
+
+    // THEN no ring is left: every circle shows the atom's colour, but for
+    // the highlight that a bond just drawn gives its second atom
+    QCOMPARE(ringedAtoms(fx), QList<int> {});
+    const QList<QRgb> after = circleColours(fx);
+    const QRgb atom = palette::rgb(palette::AtomCircle) & RGB_MASK;
+    const QRgb highlight = palette::rgb(palette::Highlight) & RGB_MASK;
+    for (int i = 1; i <= after.size(); ++i) {
+        const QRgb expected = change == QLatin1String("bond") && i == 6 ? highlight : atom;
+        QVERIFY2(after[i - 1] == expected, qPrintable(QStringLiteral("atom %1").arg(i)));
+    }
 }
 
 QTEST_MAIN(TestGradeCommands)

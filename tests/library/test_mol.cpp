@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 #include "library/frmselmol.h"
+#include "library/libraryfile.h"
 #include "library/mol.h"
 #include "library/molformat.h"
 #include "mainwindow/canvaswidget.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using Role = ProgramFixture::Role;
 
@@ -108,6 +110,11 @@ private slots:
     void firstDialogStartsAtSampleLibrary();
     void loadEndsPendingBond_data();
     void loadEndsPendingBond();
+
+    void openForEditDrawsTheMolecule();
+    void openForEditSavesTheSameRecord();
+    void openForEditFailsAsTheLoad_data();
+    void openForEditFailsAsTheLoad();
 
 private:
     QTemporaryDir m_dir;
@@ -689,6 +696,194 @@ void TestMol::loadEndsPendingBond()
     for (int i = 1; i <= MaxAtoms; ++i)
         for (int j = 1; j <= MaxAtoms; ++j)
             QCOMPARE(int(fx.ws().Bonds[i][j]), 0);
+}
+
+namespace {
+
+const QString SchoolLibrary = QStringLiteral(MOL_EXAMPLES_DIR "/school.mol");
+
+// Chooses the line with the given name in the chooser and accepts it.
+FakeServices::ModalAction chooseNamed(const QString& name)
+{
+    return [name](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QVERIFY(chooser);
+        const auto found = chooser->List1->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        chooser->List1->setCurrentItem(found.front());
+        chooser->Command1->click();
+    };
+}
+
+// The lines of the sample library's record with the given name, as they
+// stand in the file: the count, the name, then the atoms' lines.
+QList<QByteArray> sampleRecordLines(const QString& name)
+{
+    const QList<QByteArray> lines = readAll(SchoolLibrary).split('\n');
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        if (lines[k] != molformat::encodeText(name) + '\r')
+            continue;
+        const int n = lines[k - 1].trimmed().toInt();
+        return lines.mid(k - 1, 2 + n * (n + 1));
+    }
+    return {};
+}
+
+} // namespace
+
+void TestMol::openForEditDrawsTheMolecule()
+{
+    // GIVEN a teacher with a molecule of her own, a pending bond, a history
+    // of edits and counters that are not 0
+    ProgramFixture fx(Role::Teacher);
+    Form1& f = fx.form();
+    MoleculeWorkspace& ws = fx.ws();
+    ws.SelectedSymbol = QStringLiteral("C");
+    fx.services.popupChoices = {QStringLiteral("mnu11"), QStringLiteral("mnu12")};
+    f.Picture1_MouseDown(2, 0, 3000.0f, 3000.0f);
+    f.Picture1_MouseDown(2, 0, 3000.0f, 3000.0f);
+    auto* editor = f.findChild<Editor*>(QStringLiteral("editor"));
+    QCOMPARE(int(editor->BondPending), 1);
+    QVERIFY(f.mnuUndo->isEnabled());
+    f.Score = 3;
+    f.Attempts = 4;
+    fx.run().GradeTotal = 14;
+
+    // WHEN she opens "Бензол" for editing
+    fx.services.fileAnswers = {SchoolLibrary};
+    fx.services.modalActions.push_back(chooseNamed(QStringLiteral("Бензол")));
+    f.mnuOpenForEdit->trigger();
+
+    // THEN its atoms and bonds are the molecule and the answer, drawn on
+    // the canvas, the old molecule's bond and history are gone, and the
+    // counters are untouched
+    QVERIFY(fx.services.messages.isEmpty());
+    QCOMPARE(fx.services.fileRequests.last().filter, QStringLiteral("Файлы типа mol|*.mol"));
+    const int index = int(libraryfile::listLibrary(SchoolLibrary).names.indexOf(QStringLiteral("Бензол")));
+    const auto record = libraryfile::readLibraryRecord(SchoolLibrary, index + 1);
+    QVERIFY(record);
+    QCOMPARE(int(ws.AtomCount), int(record->count));
+    QCOMPARE(ws.AtomCount, int16_t(12));
+    const double r = ws.AtomRadius;
+    const ImageSurface& canvas = f.Picture1->surface();
+    for (int i = 1; i <= ws.AtomCount; ++i) {
+        QCOMPARE(ws.AtomSymbol[i], record->symbols[i]);
+        const double x = ws.AtomX[i], y = ws.AtomY[i];
+        QVERIFY(x - r >= 0 && x + r <= canvas.widthTwips() && y - r >= 0 && y + r <= canvas.heightTwips());
+        for (int j = 1; j <= ws.AtomCount; ++j) {
+            QCOMPARE(ws.Bonds[i][j], record->bonds[i][j]);
+            QCOMPARE(ws.TargetBonds[i][j], record->bonds[i][j]);
+            // Each bond is drawn: the middle of its line has a bond's colour.
+            if (j > i && ws.Bonds[i][j] != 0)
+                QVERIFY(palette::isBondColour(canvas.pointColor((x + ws.AtomX[j]) / 2, (y + ws.AtomY[j]) / 2)));
+        }
+    }
+    QCOMPARE(int(editor->BondPending), 0);
+    QVERIFY(!f.mnuUndo->isEnabled());
+    QCOMPARE(int(f.Score), 3);
+    QCOMPARE(int(f.Attempts), 4);
+    QCOMPARE(int(fx.run().GradeTotal), 14);
+}
+
+void TestMol::openForEditSavesTheSameRecord()
+{
+    // A teacher opens "Бензол", saves it under a new name: the record is
+    // byte for byte the library's own, but for the name.
+    ProgramFixture fx(Role::Teacher);
+    fx.services.fileAnswers = {SchoolLibrary};
+    fx.services.modalActions.push_back(chooseNamed(QStringLiteral("Бензол")));
+    fx.form().mnuOpenForEdit->trigger();
+    const QString file = path("variants.mol");
+    fx.services.fileAnswers = {file};
+    fx.services.inputAnswers = {QStringLiteral("Бензол, вариант")};
+    fx.form().Command21_Click();
+    QVERIFY(fx.services.messages.isEmpty());
+
+    QList<QByteArray> expected = sampleRecordLines(QStringLiteral("Бензол"));
+    QCOMPARE(expected.size(), 2 + 12 * 13);
+    expected[1] = molformat::encodeText(QStringLiteral("Бензол, вариант")) + '\r';
+    QCOMPARE(readAll(file), molformat::headerLine() + expected.join('\n') + '\n');
+}
+
+void TestMol::openForEditFailsAsTheLoad_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "<missing>": no file there
+    QTest::addColumn<QString>("answer");   // the file dialog's answer: "file" or "" (cancelled)
+    QTest::addColumn<int>("chooser");      // line to accept; -1 the cancel button, -2 the close box
+    const QByteArray broken = h2Library()
+        + QByteArray(" 3 \r\nBroken\r\nO\r\n 0 \r\n one \r\n 1 \r\nH\r\n 1 \r\n 0 \r\n 0 \r\nH\r\n 1 \r\n 0 \r\n 0 \r\n");
+    QTest::newRow("the dialog cancelled") << h2Library() << QString() << 0;
+    QTest::newRow("no such file") << QByteArray("<missing>") << QStringLiteral("file") << 0;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("file") << 0;
+    QTest::newRow("other header") << QByteArray("MOL\r\n") << QStringLiteral("file") << 0;
+    // Said as the load says it, then the whole record before the damage taken.
+    QTest::newRow("a record cut short") << h2Library() + QByteArray(" 3 \r\nCut\r\nC\r\n 0 \r\n")
+                                        << QStringLiteral("file") << 0;
+    QTest::newRow("a damaged molecule chosen") << broken << QStringLiteral("file") << 1;
+    QTest::newRow("the choice cancelled") << h2Library() << QStringLiteral("file") << -1;
+    QTest::newRow("the chooser closed by its box") << h2Library() << QStringLiteral("file") << -2;
+}
+
+void TestMol::openForEditFailsAsTheLoad()
+{
+    // GIVEN two teachers with the same molecule, WHEN one opens the file for
+    // editing and the other loads it, THEN both see the same messages and
+    // are left with the same atoms and bonds, and no counter moves.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, answer);
+    QFETCH(int, chooser);
+    const QString file = path("library.mol");
+    QFile::remove(file);
+    if (bytes != "<missing>")
+        writeAll(file, bytes);
+
+    auto run = [&](bool forEdit) -> std::unique_ptr<ProgramFixture> {
+        auto fx = std::make_unique<ProgramFixture>(Role::Teacher);
+        buildMolecule(fx->ws(), {"C", "O"}, {{1, 2, 2}});
+        fx->form().Score = -2;
+        fx->form().Attempts = 5;
+        fx->run().GradeTotal = 16;
+        fx->services.fileAnswers = {answer.isEmpty() ? QString() : file};
+        fx->services.modalActions.push_back([chooser](QWidget* w) {
+            auto* c = qobject_cast<frmSelMol*>(w);
+            QVERIFY(c);
+            if (chooser == -2) {
+                w->close();
+                return;
+            }
+            if (chooser == -1) {
+                c->Command2->click();
+                return;
+            }
+            c->List1->setCurrentRow(chooser);
+            c->Command1->click();
+        });
+        if (forEdit)
+            fx->form().mnuOpenForEdit->trigger();
+        else
+            fx->form().Command23_Click();
+        return fx;
+    };
+    const auto forEdit = run(true);
+    const auto load = run(false);
+    QCOMPARE(forEdit->services.messages, load->services.messages);
+    QCOMPARE(int(forEdit->form().Score), -2);
+    QCOMPARE(int(forEdit->form().Attempts), 5);
+    QCOMPARE(int(forEdit->run().GradeTotal), 16);
+    const MoleculeWorkspace& a = forEdit->ws();
+    const MoleculeWorkspace& b = load->ws();
+    QCOMPARE(a.AtomCount, b.AtomCount);
+    QCOMPARE(a.TargetBonds, b.TargetBonds);
+    const bool taken = a.AtomSymbol[1] == QStringLiteral("H");
+    for (int i = 1; i <= MaxAtoms; ++i) {
+        QCOMPARE(a.AtomSymbol[i], b.AtomSymbol[i]);
+        if (!taken) {
+            QCOMPARE(a.AtomX[i], b.AtomX[i]);
+            QCOMPARE(a.AtomY[i], b.AtomY[i]);
+        }
+    }
+    // A record taken is drawn with its bonds, where the load leaves none.
+    QCOMPARE(a.Bonds, taken ? a.TargetBonds : b.Bonds);
 }
 
 QTEST_MAIN(TestMol)

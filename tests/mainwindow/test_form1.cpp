@@ -20,6 +20,8 @@ private slots:
     void editMenu_data();
     void editMenu();
     void editMenuLeavesCanvasInPlace();
+    void openForEditIsTheTeachers_data();
+    void openForEditIsTheTeachers();
     void toolTipsBeforeAndAfterClicks();
     void exitPaths_data();
     void exitPaths();
@@ -132,6 +134,33 @@ void TestForm1::editMenu()
     QCOMPARE(f.mnuRedo->text(), QStringLiteral("Повторить: добавить связь"));
     f.mnuRedo->trigger();
     QCOMPARE(ws.Bonds[2][1], int16_t(1));
+}
+
+void TestForm1::openForEditIsTheTeachers_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("teacher") << int(Role::Teacher);
+    QTest::newRow("student") << int(Role::Student);
+}
+
+void TestForm1::openForEditIsTheTeachers()
+{
+    // Below undo and redo, past their separator; a student never sees it,
+    // nor reaches it by its key.
+    QFETCH(int, role);
+    ProgramFixture fx{Role(role)};
+    Form1& f = fx.form();
+    const bool teacher = Role(role) == Role::Teacher;
+    QCOMPARE(f.mnuOpenForEdit->objectName(), QStringLiteral("mnuOpenForEdit"));
+    QCOMPARE(f.mnuOpenForEdit->text(), QStringLiteral("Открыть для правки…"));
+    const QList<QAction*> items = f.mnuEdit->actions();
+    QCOMPARE(items.size(), 4);
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items[3], f.mnuOpenForEdit);
+    QCOMPARE(f.mnuOpenForEdit->isVisible(), teacher);
+    QCOMPARE(f.mnuOpenForEdit->isEnabled(), teacher);
+    f.mnuOpenForEdit->trigger();
+    QCOMPARE(fx.services.fileRequests.size(), teacher ? 1 : 0);
 }
 
 void TestForm1::editMenuLeavesCanvasInPlace()

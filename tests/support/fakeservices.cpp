@@ -21,9 +21,12 @@ void FakeServices::hideWindow(QWidget* window)
         window->hide();
 }
 
-void FakeServices::message(const QString& text)
+void FakeServices::message(const QString& text) { messageWithDetails(text, QString()); }
+
+void FakeServices::messageWithDetails(const QString& text, const QString& details)
 {
     messages.append(text);
+    messageDetails.append(details);
     if (onMessage)
         onMessage(text);
 }

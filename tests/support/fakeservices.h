@@ -62,6 +62,9 @@ public:
     QPoint pointer{-100000, -100000};
 
     QStringList messages;
+    // The second line of each message box, in step with `messages` (a test
+    // that clears one clears both); empty for a box of one line.
+    QStringList messageDetails;
     QStringList prompts;
     QList<FileRequest> fileRequests;
     QList<SaveRequest> saveRequests;
@@ -76,6 +79,7 @@ public:
     void showModal(QWidget* window) override;
     void hideWindow(QWidget* window) override;
     void message(const QString& text) override;
+    void messageWithDetails(const QString& text, const QString& details) override;
     QString inputBox(const QString& prompt) override;
     void beep() override { ++beeps; }
     void pumpEvents() override { ++pumps; }

@@ -2,12 +2,14 @@
 
 #include "windowservices/printsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,6 +37,8 @@ private slots:
     void printDialogAnswers();
     void heldPressReleasedOnMenuChoosesNothing_data();
     void heldPressReleasedOnMenuChoosesNothing();
+    void messageBoxLines_data();
+    void messageBoxLines();
 
 private:
     std::unique_ptr<QPointingDevice> m_touchScreen;
@@ -259,6 +263,36 @@ void TestQtWindowServices::heldPressReleasedOnMenuChoosesNothing()
     QVERIFY(openAfterRelease);
     QCOMPARE(itemSpy.count(), 1);
     QCOMPARE(otherSpy.count(), 0);
+}
+
+void TestQtWindowServices::messageBoxLines_data()
+{
+    QTest::addColumn<QString>("details"); // empty: a box of one line
+    QTest::newRow("one line") << QString();
+    QTest::newRow("a second line") << QStringLiteral("Связей меньше, чем нужно.");
+}
+
+void TestQtWindowServices::messageBoxLines()
+{
+    // GIVEN a box shown by the services, WHEN it is read and closed with OK,
+    // THEN its main text is as given and the second line below it.
+    QFETCH(QString, details);
+    QtWindowServices services;
+    QString text, informative;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        informative = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    if (details.isEmpty())
+        services.message(QStringLiteral("Извини, но ты потерял балл"));
+    else
+        services.messageWithDetails(QStringLiteral("Извини, но ты потерял балл"), details);
+    QCOMPARE(text, QStringLiteral("Извини, но ты потерял балл"));
+    QCOMPARE(informative, details);
 }
 
 QTEST_MAIN(TestQtWindowServices)
