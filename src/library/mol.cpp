@@ -44,7 +44,33 @@ void Mol::SaveMolecule()
     }
 }
 
-std::optional<libraryfile::LoadedRecord> Mol::chooseRecord()
+namespace {
+
+// The molecule's part of the workspace, as the chooser's cancel empties it.
+struct KeptMolecule {
+    explicit KeptMolecule(const MoleculeWorkspace& ws)
+        : count(ws.AtomCount), x(ws.AtomX), y(ws.AtomY), symbols(ws.AtomSymbol), bonds(ws.Bonds)
+    {
+    }
+    void restoreTo(MoleculeWorkspace& ws) const
+    {
+        ws.AtomCount = count;
+        ws.AtomX = x;
+        ws.AtomY = y;
+        ws.AtomSymbol = symbols;
+        ws.Bonds = bonds;
+    }
+
+    int16_t count;
+    decltype(MoleculeWorkspace::AtomX) x;
+    decltype(MoleculeWorkspace::AtomY) y;
+    decltype(MoleculeWorkspace::AtomSymbol) symbols;
+    BondMatrix bonds;
+};
+
+} // namespace
+
+std::optional<libraryfile::LoadedRecord> Mol::chooseRecord(OnCancel onCancel)
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
     WindowServices& services = m_host.services;
@@ -75,6 +101,9 @@ std::optional<libraryfile::LoadedRecord> Mol::chooseRecord()
     if (listing.damaged)
         services.message(PartlyDamaged);
 
+    std::optional<KeptMolecule> kept;
+    if (onCancel == OnCancel::Keep)
+        kept.emplace(ws);
     services.showModal(m_chooser);
 
     if (!m_chooser || m_chooser->closedByBox()) {
@@ -84,6 +113,12 @@ std::optional<libraryfile::LoadedRecord> Mol::chooseRecord()
     }
     if (ws.ChoiceCancelled != 0) {
         ws.ChoiceCancelled = 0;
+        if (kept) {
+            // A teacher's molecule, perhaps unsaved, and its history stay
+            // as they were; so does its picture, which the cancel left alone.
+            kept->restoreTo(ws);
+            return std::nullopt;
+        }
         // The molecule is gone, so is its picture and any half-made bond.
         if (m_host.forgetMolecule)
             m_host.forgetMolecule();
@@ -127,7 +162,7 @@ void Mol::takeRecord(const libraryfile::LoadedRecord& record, bool withBonds)
 
 void Mol::LoadMolecule()
 {
-    const std::optional<libraryfile::LoadedRecord> record = chooseRecord();
+    const std::optional<libraryfile::LoadedRecord> record = chooseRecord(OnCancel::Empty);
     if (!record)
         return;
     takeRecord(*record, false);
@@ -136,7 +171,7 @@ void Mol::LoadMolecule()
 
 void Mol::OpenForEdit()
 {
-    const std::optional<libraryfile::LoadedRecord> record = chooseRecord();
+    const std::optional<libraryfile::LoadedRecord> record = chooseRecord(OnCancel::Keep);
     if (!record)
         return;
     takeRecord(*record, true);

@@ -39,7 +39,8 @@ public:
     void LayoutAtoms();
     // For a teacher: asks for a library and a molecule as the load does, then
     // places the molecule with its bonds (in Bonds and TargetBonds alike) in
-    // a drawing made from them (recordlayout.h) and repaints the canvas.
+    // a drawing made from them (recordlayout.h) and repaints the canvas. A
+    // cancelled choice leaves the molecule on the canvas as it was.
     void OpenForEdit();
 
     // The chooser, created at first use; null until then and after its close box.
@@ -48,11 +49,13 @@ public:
     static QString molFilter() { return QStringLiteral("Файлы типа mol|*.mol"); }
 
 private:
+    // What the chooser's cancel leaves: the empty workspace of a load's
+    // cancel, or the molecule as it was before the command.
+    enum class OnCancel { Empty, Keep };
     // The steps that the load and the opening share: the open dialog, the
     // header check, the chooser and every message about the file. The chosen
-    // record, or nothing when the command ends there (a cancelled choice has
-    // then emptied the workspace as the load's does).
-    std::optional<libraryfile::LoadedRecord> chooseRecord();
+    // record, or nothing when the command ends there.
+    std::optional<libraryfile::LoadedRecord> chooseRecord(OnCancel onCancel);
     // The record becomes the molecule: its symbols, its bonds as the answer
     // and, withBonds, as the bonds drawn; the editor forgets the old one.
     void takeRecord(const libraryfile::LoadedRecord& record, bool withBonds);

@@ -115,6 +115,7 @@ private slots:
     void openForEditSavesTheSameRecord();
     void openForEditFailsAsTheLoad_data();
     void openForEditFailsAsTheLoad();
+    void openForEditCancelKeepsTheMolecule();
 
 private:
     QTemporaryDir m_dir;
@@ -809,7 +810,7 @@ void TestMol::openForEditFailsAsTheLoad_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // "<missing>": no file there
     QTest::addColumn<QString>("answer");   // the file dialog's answer: "file" or "" (cancelled)
-    QTest::addColumn<int>("chooser");      // line to accept; -1 the cancel button, -2 the close box
+    QTest::addColumn<int>("chooser");      // line to accept; -2 the close box
     const QByteArray broken = h2Library()
         + QByteArray(" 3 \r\nBroken\r\nO\r\n 0 \r\n one \r\n 1 \r\nH\r\n 1 \r\n 0 \r\n 0 \r\nH\r\n 1 \r\n 0 \r\n 0 \r\n");
     QTest::newRow("the dialog cancelled") << h2Library() << QString() << 0;
@@ -820,7 +821,6 @@ void TestMol::openForEditFailsAsTheLoad_data()
     QTest::newRow("a record cut short") << h2Library() + QByteArray(" 3 \r\nCut\r\nC\r\n 0 \r\n")
                                         << QStringLiteral("file") << 0;
     QTest::newRow("a damaged molecule chosen") << broken << QStringLiteral("file") << 1;
-    QTest::newRow("the choice cancelled") << h2Library() << QStringLiteral("file") << -1;
     QTest::newRow("the chooser closed by its box") << h2Library() << QStringLiteral("file") << -2;
 }
 
@@ -849,10 +849,6 @@ void TestMol::openForEditFailsAsTheLoad()
             QVERIFY(c);
             if (chooser == -2) {
                 w->close();
-                return;
-            }
-            if (chooser == -1) {
-                c->Command2->click();
                 return;
             }
             c->List1->setCurrentRow(chooser);
@@ -884,6 +880,42 @@ void TestMol::openForEditFailsAsTheLoad()
     }
     // A record taken is drawn with its bonds, where the load leaves none.
     QCOMPARE(a.Bonds, taken ? a.TargetBonds : b.Bonds);
+}
+
+void TestMol::openForEditCancelKeepsTheMolecule()
+{
+    // GIVEN a teacher's unsaved molecule, made by edits
+    ProgramFixture fx(Role::Teacher);
+    Form1& f = fx.form();
+    MoleculeWorkspace& ws = fx.ws();
+    ws.SelectedSymbol = QStringLiteral("C");
+    fx.services.popupChoices = {QStringLiteral("mnu11"), QStringLiteral("mnu11"), QStringLiteral("mnu13b")};
+    f.Picture1_MouseDown(2, 0, 3000.0f, 3000.0f);
+    f.Picture1_MouseDown(2, 0, 4500.0f, 3000.0f);
+    f.Picture1_MouseDown(2, 0, 3000.0f, 3000.0f);
+    f.Picture1_MouseDown(1, 0, 4500.0f, 3000.0f);
+    QCOMPARE(int(ws.Bonds[1][2]), 2);
+    const QRgb bond = f.Picture1->surface().pointColor(3750.0, 3000.0);
+    QVERIFY(palette::isBondColour(bond));
+
+    // WHEN she opens a library for editing and cancels the choice
+    fx.services.fileAnswers = {SchoolLibrary};
+    fx.services.modalActions.push_back([](QWidget* w) { qobject_cast<frmSelMol*>(w)->Command2->click(); });
+    f.mnuOpenForEdit->trigger();
+
+    // THEN her molecule, its picture and its history are as they were
+    QVERIFY(fx.services.messages.isEmpty());
+    QCOMPARE(int(ws.AtomCount), 2);
+    QCOMPARE(int(ws.ChoiceCancelled), 0);
+    QCOMPARE(ws.AtomSymbol[2], QStringLiteral("C"));
+    QCOMPARE(ws.AtomX[2], 4500.0f);
+    QCOMPARE(int(ws.Bonds[1][2]), 2);
+    QCOMPARE(int(ws.Bonds[2][1]), 2);
+    QCOMPARE(f.Picture1->surface().pointColor(3750.0, 3000.0), bond);
+    QVERIFY(f.mnuUndo->isEnabled());
+    f.mnuUndo->trigger();
+    QCOMPARE(int(ws.Bonds[1][2]), 0);
+    QCOMPARE(int(ws.AtomCount), 2);
 }
 
 QTEST_MAIN(TestMol)
