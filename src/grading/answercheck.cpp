@@ -45,6 +45,21 @@ int16_t clampedRowSum(const std::array<int16_t, MaxAtoms + 1>& row, int n)
 
 } // namespace
 
+ElementOfAtom elementsOf(const MoleculeWorkspace& ws)
+{
+    const int n = std::clamp<int>(ws.AtomCount, 0, MaxAtoms);
+    ElementOfAtom element {};
+    for (int i = 1; i <= n; ++i) {
+        element[i] = i;
+        for (int k = 1; k < i; ++k)
+            if (element[k] == k && ws.AtomSymbol[k] == ws.AtomSymbol[i]) {
+                element[i] = k;
+                break;
+            }
+    }
+    return element;
+}
+
 CheckResult checkAnswer(const MoleculeWorkspace& ws)
 {
     CheckResult r;
@@ -62,15 +77,7 @@ CheckResult checkAnswer(const MoleculeWorkspace& ws)
     // unbonded target atom.
     std::array<int16_t, MaxAtoms + 1> firstUncounted {}; // by the element's first atom; 0 ends
     std::array<int16_t, MaxAtoms + 1> nextUncounted {};
-    std::array<int, MaxAtoms + 1> element {};
-    for (int i = 1; i <= n; ++i) {
-        element[i] = i;
-        for (int k = 1; k < i; ++k)
-            if (element[k] == k && ws.AtomSymbol[k] == ws.AtomSymbol[i]) {
-                element[i] = k;
-                break;
-            }
-    }
+    const ElementOfAtom element = elementsOf(ws);
     for (int j = n; j >= 1; --j) {
         nextUncounted[j] = firstUncounted[element[j]];
         firstUncounted[element[j]] = static_cast<int16_t>(j);

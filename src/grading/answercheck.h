@@ -42,6 +42,11 @@ struct CheckResult {
 // exists (see structurematch.h). Neither matrix is changed.
 CheckResult checkAnswer(const MoleculeWorkspace& ws);
 
+// Each atom's element, named by the element's first atom (symbols compared
+// exactly, as the check compares them); 0 beyond AtomCount.
+using ElementOfAtom = std::array<int, MaxAtoms + 1>;
+ElementOfAtom elementsOf(const MoleculeWorkspace& ws);
+
 // The verdict box's text.
 QString verdictText(bool passed);
 

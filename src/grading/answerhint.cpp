@@ -12,16 +12,7 @@ AnswerHint answerHint(const MoleculeWorkspace& ws, const CheckResult& result)
         return hint;
     const int n = std::clamp<int>(ws.AtomCount, 0, MaxAtoms);
 
-    // Each atom's element, named by the element's first atom.
-    std::array<int, MaxAtoms + 1> element {};
-    for (int i = 1; i <= n; ++i) {
-        element[i] = i;
-        for (int k = 1; k < i; ++k)
-            if (element[k] == k && ws.AtomSymbol[k] == ws.AtomSymbol[i]) {
-                element[i] = k;
-                break;
-            }
-    }
+    const ElementOfAtom element = elementsOf(ws);
 
     long targetUnits = 0;
     long drawnUnits = 0;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "workspace/moleculeworkspace.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+// Graphs that are hard for a structure comparison, shared by the answer
+// check's tests and its benchmark. Atoms are numbered from 1 as in the
+// workspace.
+namespace hardgraphs {
+
+inline void join(BondMatrix& m, int a, int b, int order = 1)
+{
+    m[a][b] = m[b][a] = int16_t(order);
+}
+
+// The generalised Petersen graph GP(n, k): a ring u_0 .. u_(n-1), a spoke
+// from each u_i to v_i, and v_i joined to v_(i+k); u_i is atom i + 1, v_i
+// atom n + i + 1. Every atom has three bonds, so colours alone see one kind
+// of atom.
+inline void petersen(BondMatrix& m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        join(m, 1 + i, 1 + (i + 1) % n);
+        join(m, 1 + i, n + 1 + i);
+        join(m, n + 1 + i, n + 1 + (i + k) % n);
+    }
+}
+
+// A Steiner triple system on v points (v = 1 or 3 mod 6): blocks of three
+// points, every pair of points in exactly one. Grown at random by Stinson's
+// hill climbing.
+inline std::vector<std::array<int, 3>> steinerSystem(int v, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<std::vector<int>> blockOf(v, std::vector<int>(v, -1)); // the block holding each pair
+    std::vector<std::array<int, 3>> blocks;
+    std::vector<bool> kept;
+    std::vector<int> degree(v, 0);
+    const auto cover = [&](const std::array<int, 3>& b, int index) {
+        for (int x : b)
+            for (int y : b)
+                if (x != y)
+                    blockOf[x][y] = index;
+    };
+    for (int count = 0; count < v * (v - 1) / 6;) {
+        std::vector<int> live;
+        for (int x = 0; x < v; ++x)
+            if (degree[x] < (v - 1) / 2)
+                live.push_back(x);
+        const int x = live[random.bounded(int(live.size()))];
+        std::vector<int> free;
+        for (int y = 0; y < v; ++y)
+            if (y != x && blockOf[x][y] < 0)
+                free.push_back(y);
+        const int y = free[random.bounded(int(free.size()))];
+        free.erase(std::find(free.begin(), free.end(), y));
+        const int z = free[random.bounded(int(free.size()))];
+        if (const int old = blockOf[y][z]; old >= 0) {
+            cover(blocks[old], -1);
+            kept[old] = false;
+            for (int p : blocks[old])
+                --degree[p];
+            --count;
+        }
+        blocks.push_back({ x, y, z });
+        kept.push_back(true);
+        cover(blocks.back(), int(blocks.size()) - 1);
+        for (int p : blocks.back())
+            ++degree[p];
+        ++count;
+    }
+    std::vector<std::array<int, 3>> system;
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (kept[b])
+            system.push_back(blocks[b]);
+    return system;
+}
+
+} // namespace hardgraphs
