@@ -44,7 +44,13 @@ apart_regex="$(printf '^%s$|' "${AS_USER_SUITES[@]}")"
 apart_regex="${apart_regex%|}"
 
 [ -f "$WINEPREFIX/system.reg" ] || echo "== Wine: making its settings folder build/windows/wine"
-"$BUILD/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1
+# A server and its service processes started by a test would keep that
+# test's output open, and ctest would count its time until they end: start
+# them once for the whole run.
+"$WINESERVER" -p >/dev/null 2>&1
+warm_up=("$(find "$BUILD/tests" -name "test-workspace-palette.exe" | head -n 1)" -functions)
+[ -n "${warm_up[0]}" ] || warm_up=(cmd /c exit 0)
+WINEQT_QPA_PLATFORM=offscreen "$BUILD/wine-run.sh" "${warm_up[@]}" </dev/null >/dev/null 2>&1
 
 echo "== Windows build: every test suite under Wine, on the offscreen platform"
 WINEQT_QPA_PLATFORM=offscreen ctest --preset windows -j "$JOBS" -E "$apart_regex" || status=1

@@ -71,7 +71,7 @@ SaveStatus appendToLibrary(const QString& path, const QByteArray& recordBytes)
         return SaveStatus::WriteFailed;
     const qint64 sizeBefore = file.size();
     const QByteArray bytes = endsWithLineEnd ? recordBytes : QByteArray("\r\n") + recordBytes;
-    const FileSizeSignalGuard guard;
+    [[maybe_unused]] const FileSizeSignalGuard guard;
     if (!writeAll(file, bytes)) {
         file.resize(sizeBefore);
         return SaveStatus::WriteFailed;
@@ -85,7 +85,7 @@ SaveStatus createLibrary(const QString& path, const QByteArray& recordBytes)
     // NewOnly: whatever appeared at the path meanwhile is never overwritten.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return SaveStatus::WriteFailed;
-    const FileSizeSignalGuard guard;
+    [[maybe_unused]] const FileSizeSignalGuard guard;
     if (!writeAll(file, molformat::headerLine() + recordBytes)) {
         file.remove();
         return SaveStatus::WriteFailed;

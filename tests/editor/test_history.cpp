@@ -114,8 +114,8 @@ void TestHistory::eachEditIsOneStep()
     if (gesture == QLatin1String("add atom")) {
         QVERIFY(fx.addAtom(6000, 4000));
     } else if (gesture.startsWith(QLatin1String("bond"))) {
-        const QString spec = gesture.section(QLatin1Char(' '), 1);
-        fx.bond(spec.mid(0, 1).toInt(), spec.mid(2, 1).toInt(), spec.mid(4, 1).toInt());
+        const QString ends = gesture.section(QLatin1Char(' '), 1);
+        fx.bond(ends.mid(0, 1).toInt(), ends.mid(2, 1).toInt(), ends.mid(4, 1).toInt());
     } else if (gesture == QLatin1String("delete bond")) {
         fx.rightPress(3000, 2000, QStringLiteral("mnu15"));
     } else if (gesture == QLatin1String("delete atom")) {

@@ -113,6 +113,13 @@ public:
         QVERIFY(f.Attempts >= 0);
         QVERIFY(m_fx.run().GradeTotal >= 0);
         QVERIFY(f.Score >= -f.Attempts && f.Score <= f.Attempts);
+    }
+
+    // Only a save writes a library, so the libraries are read back after each
+    // save and at the end rather than after every event: opening files is slow
+    // under Wine, and the libraries grow through the session.
+    void verifyLibraries()
+    {
         for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
             const libraryfile::Listing listing = libraryfile::listLibrary(it.key());
             QCOMPARE(int(listing.status), int(libraryfile::OpenStatus::Ok));
@@ -335,6 +342,7 @@ private:
         if (which >= 3 && !path.isEmpty())
             QCOMPARE(services().messages.size(), messages + 1);
         QCOMPARE(readAll(m_foreign), foreignBefore);
+        verifyLibraries();
     }
 
     void check()
@@ -423,6 +431,9 @@ private slots:
             if (session.services().programEnded())
                 QFAIL("the program ended");
         }
+        session.verifyLibraries();
+        if (QTest::currentTestFailed())
+            return;
         qInfo("%s", qPrintable(session.summary()));
         QVERIFY(session.mostAtoms() > 5);
         QVERIFY(session.triplesSeen() > 0);

@@ -348,6 +348,9 @@ void TestPictureCommands::writeFaultKeepsTheOldFile()
     } else if (fault == QLatin1String("read-only folder")) {
         if (isSuperuser())
             QSKIP("permissions do not keep the superuser out");
+#ifdef Q_OS_WIN
+        QSKIP("a folder's read-only attribute does not keep new files out on Windows");
+#endif
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
         QVERIFY(writeFile(path, old));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
