@@ -8,6 +8,9 @@
 // keeps its size against the atoms.
 inline constexpr double CanvasFontPoints = 8.25;
 inline constexpr double CanvasDotsPerInch = 96.0;
+// The same in dots per metre, as an image holds its resolution: an image the
+// text is measured on or drawn into must say 96 dpi, whatever the screen says.
+inline constexpr int CanvasDotsPerMeter = 3780;
 
 // The canvas font for a painter that draws in the canvas's logical pixels on a
 // device of `dotsPerInch`, its transform scaling them to the device: the text

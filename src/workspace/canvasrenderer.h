@@ -56,7 +56,6 @@ public:
     // showed before the ring, or has been given since (a highlight drawn
     // over the ring stays). Nothing when no ring is shown.
     void TakeOffRings();
-    bool ringsShown() const { return !m_rings.empty(); }
 
     DrawingSurface& surface() { return m_surface; }
 

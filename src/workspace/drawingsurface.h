@@ -3,6 +3,10 @@
 #include <QRgb>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 // A drawing surface with persistent contents, addressed in canvas twips.
 // Lines and circles are drawn without antialiasing, so each of their pixels
 // reads back as exactly its colour; text may be antialiased.
@@ -31,3 +35,17 @@ public:
     virtual double widthTwips() const = 0;
     virtual double heightTwips() const = 0;
 };
+
+// What every surface shares: the background and the text colour, and the
+// rule that a shape with a coordinate that is not a finite number is left out.
+namespace surface {
+
+inline constexpr QRgb WhitePixel = 0xffffffff;
+inline constexpr QRgb TextColour = 0xff000000;
+
+inline bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace surface

@@ -34,11 +34,10 @@
 
 namespace {
 
-constexpr QRgb WhitePixel = 0xffffffff;
-constexpr QRgb TextColour = 0xff000000;
-// 96 dots per inch, whatever the screen says: the font is sized in points and
-// must come out at the same pixel size everywhere.
-constexpr int DotsPerMeter96 = 3780;
+using surface::allFinite;
+using surface::TextColour;
+using surface::WhitePixel;
+
 // Rows per band of the coverage summary; a band is 64 columns wide.
 constexpr int BandRows = 32;
 
@@ -88,11 +87,6 @@ void paintOpen(QRgb* row, quint64* covered, int begin, int end, QRgb colour)
         ++w;
         mask = ~quint64(0);
     }
-}
-
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -228,8 +222,8 @@ ImageSurface::ImageSurface(QSize logicalSize, qreal devicePixelRatio)
         devicePixelRatio = 1.0;
     m_image = QImage(deviceSize(m_logicalSize, devicePixelRatio), QImage::Format_RGB32);
     m_image.setDevicePixelRatio(devicePixelRatio);
-    m_image.setDotsPerMeterX(DotsPerMeter96);
-    m_image.setDotsPerMeterY(DotsPerMeter96);
+    m_image.setDotsPerMeterX(CanvasDotsPerMeter);
+    m_image.setDotsPerMeterY(CanvasDotsPerMeter);
     m_image.fill(WhitePixel);
     m_fontAscent = QFontMetricsF(m_font, &m_image).ascent();
 }
@@ -514,8 +508,8 @@ void ImageSurface::resize(QSize logicalSize)
     const qreal ratio = m_image.devicePixelRatio();
     QImage grown(deviceSize(m_keptSize, ratio), QImage::Format_RGB32);
     grown.setDevicePixelRatio(ratio);
-    grown.setDotsPerMeterX(DotsPerMeter96);
-    grown.setDotsPerMeterY(DotsPerMeter96);
+    grown.setDotsPerMeterX(CanvasDotsPerMeter);
+    grown.setDotsPerMeterY(CanvasDotsPerMeter);
     grown.fill(WhitePixel);
     const int rows = std::min(grown.height(), m_image.height());
     const int columns = std::min(grown.width(), m_image.width());
@@ -535,8 +529,8 @@ void ImageSurface::setDevicePixelRatio(qreal ratio)
     QImage scaled
         = m_image.scaled(deviceSize(m_keptSize, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     scaled.setDevicePixelRatio(ratio);
-    scaled.setDotsPerMeterX(DotsPerMeter96);
-    scaled.setDotsPerMeterY(DotsPerMeter96);
+    scaled.setDotsPerMeterX(CanvasDotsPerMeter);
+    scaled.setDotsPerMeterY(CanvasDotsPerMeter);
     m_image = scaled;
     changed(QRectF(QPointF(0, 0), QSizeF(m_logicalSize)));
 }

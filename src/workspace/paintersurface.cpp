@@ -10,21 +10,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 
-constexpr QRgb WhitePixel = 0xffffffff;
-constexpr QRgb TextColour = 0xff000000;
+using surface::allFinite;
+using surface::TextColour;
+using surface::WhitePixel;
 
 QPointF toPixels(double x, double y)
 {
     return QPointF(x / TwipsPerPixel, y / TwipsPerPixel);
-}
-
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -34,14 +29,14 @@ PainterSurface::PainterSurface(QPainter& painter, const QRectF& area, const QRec
     , m_area(area.normalized())
 {
     const QRectF logical(toPixels(m_area.left(), m_area.top()), toPixels(m_area.right(), m_area.bottom()));
-    m_scale = std::min(target.width() / logical.width(), target.height() / logical.height());
-    if (!(m_scale > 0.0) || !std::isfinite(m_scale))
-        m_scale = 1.0;
+    double scale = std::min(target.width() / logical.width(), target.height() / logical.height());
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        scale = 1.0;
 
     m_painter.save();
     // The painter draws in the canvas's logical pixels from here on.
-    const QPointF shift = target.center() - logical.center() * m_scale;
-    m_painter.setWorldTransform(QTransform(m_scale, 0, 0, m_scale, shift.x(), shift.y()), true);
+    const QPointF shift = target.center() - logical.center() * scale;
+    m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, shift.x(), shift.y()), true);
     m_painter.setClipRect(logical, Qt::IntersectClip);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);

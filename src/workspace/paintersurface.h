@@ -40,15 +40,11 @@ public:
     double widthTwips() const override;
     double heightTwips() const override;
 
-    // Device units to one logical pixel of the canvas (15 twips).
-    double scale() const { return m_scale; }
-
 private:
     void usePen(QRgb colour);
 
     QPainter& m_painter;
     QRectF m_area;
-    double m_scale = 1.0;
     int m_lineWidth = 3;
     double m_textX = 0.0;
     double m_textY = 0.0;

@@ -10,18 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 
-constexpr QRgb WhitePixel = 0xffffffff;
-constexpr QRgb TextColour = 0xff000000;
-constexpr int DotsPerMeter96 = 3780;
-
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
+using surface::allFinite;
+using surface::TextColour;
+using surface::WhitePixel;
 
 // Hundredths of a pixel are finer than any screen or printer shows.
 QString number(double v)
@@ -42,8 +36,8 @@ SvgSurface::SvgSurface(const QRectF& area)
     // The ascent on a 96-dpi image, as the canvas measures it, puts the text
     // where the canvas does.
     QImage probe(1, 1, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(DotsPerMeter96);
-    probe.setDotsPerMeterY(DotsPerMeter96);
+    probe.setDotsPerMeterX(CanvasDotsPerMeter);
+    probe.setDotsPerMeterY(CanvasDotsPerMeter);
     m_fontAscent = QFontMetricsF(canvasFont(), &probe).ascent();
 }
 
