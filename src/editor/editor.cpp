@@ -11,6 +11,7 @@
 #include "workspace/palette.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
@@ -79,8 +80,7 @@ void Editor::recordEdit(const QString& text, Edit edit)
 
 void Editor::mouseDown(int button, int, float x, float y)
 {
-    m_longPress.stop();
-    m_held = false;
+    endHeldPress();
     if (m_host.state.Run.IsTeacher == 0)
         m_host.mnu13a->setEnabled(false);
     if (button == RightButton) {
@@ -96,12 +96,20 @@ void Editor::mouseDown(int button, int, float x, float y)
     }
 }
 
+void Editor::endHeldPress()
+{
+    m_longPress.stop();
+    m_held = false;
+}
+
 void Editor::longPress()
 {
-    if (!m_held || m_menuOpen)
+    const bool held = m_held;
+    endHeldPress();
+    // A window opened meanwhile by a key (the chooser of Ctrl+O) has the
+    // pointer now, not the canvas.
+    if (!held || m_menuOpen || QGuiApplication::modalWindow())
         return;
-    m_held = false;
-    m_longPress.stop();
     // The menu takes the button's release, so the canvas never sees the drag end.
     DragAtom = 0;
     mouseDown(RightButton, 0, m_heldX, m_heldY);
@@ -129,8 +137,7 @@ void Editor::menuKey()
         y = numeric::toSingle(centre.y() * TwipsPerPixel);
     }
     // As at a long press: the menu would take a held button's release.
-    m_held = false;
-    m_longPress.stop();
+    endHeldPress();
     DragAtom = 0;
     mouseDown(RightButton, 0, x, y);
 }
@@ -323,6 +330,8 @@ void Editor::endPendingBond() { BondPending = 0; }
 void Editor::forgetMolecule()
 {
     endPendingBond();
+    // A press held on the old molecule (an undo by key meanwhile) opens no menu.
+    endHeldPress();
     DragAtom = 0;
     MarkX = 0;
     MarkY = 0;
@@ -451,8 +460,7 @@ void Editor::mouseMove(int, int, float x, float y)
 {
     if (m_held && PointDistance(m_heldX, m_heldY, x, y) > LongPressSlop * TwipsPerPixel) {
         // Moved away first: a drag, not a long press.
-        m_held = false;
-        m_longPress.stop();
+        endHeldPress();
     }
     MoleculeWorkspace& ws = m_host.state.Workspace;
     if (DragAtom == 0)
@@ -480,8 +488,7 @@ void Editor::mouseMove(int, int, float x, float y)
 
 void Editor::mouseUp(int, int, float, float)
 {
-    m_longPress.stop();
-    m_held = false;
+    endHeldPress();
     DragAtom = 0;
 }
 

@@ -151,6 +151,7 @@ private:
     int16_t firstAtomInBox(float x, float y) const;
     int16_t lastAtomInBox(float x, float y) const;
     void removeAtomSlot(int16_t picked);
+    void endHeldPress();
 
     Host m_host;
     QPointer<Form3> m_form3;

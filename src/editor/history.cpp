@@ -66,6 +66,8 @@ public:
     {
         // Qt merges only steps of equal id, that is of the same gesture.
         m_after = static_cast<const SnapshotStep*>(other)->m_after;
+        // A drag back to where it began changes nothing: Qt drops the step.
+        setObsolete(*m_after == *m_before);
         return true;
     }
 

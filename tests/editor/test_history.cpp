@@ -96,6 +96,7 @@ void TestHistory::eachEditIsOneStep_data()
     QTest::newRow("Delete key") << "Delete key" << QStringLiteral("удалить атом");
     QTest::newRow("clear") << "clear" << QStringLiteral("очистить");
     QTest::newRow("drag, press to release") << "drag" << QStringLiteral("переместить атом");
+    QTest::newRow("drag back to its start, then away") << "drag back and away" << QStringLiteral("переместить атом");
     QTest::newRow("long press, add atom") << "long press" << QStringLiteral("добавить атом");
 }
 
@@ -131,6 +132,12 @@ void TestHistory::eachEditIsOneStep()
         fx.move(3500, 5200);
         fx.move(3600, 5300);
         fx.release();
+    } else if (gesture == QLatin1String("drag back and away")) {
+        fx.leftPress(3000, 3500);
+        fx.move(3000, 5000);
+        fx.move(3000, 3500);
+        fx.move(3600, 5300);
+        fx.release();
     } else if (gesture == QLatin1String("long press")) {
         fx.leftPress(6000, 4000);
         fx.services.popupChoices.push_back(QStringLiteral("mnu11"));
@@ -161,6 +168,7 @@ void TestHistory::noStepWithoutChange_data()
     QTest::addColumn<QString>("gesture");
     QTest::newRow("press without movement") << "press";
     QTest::newRow("drag refused onto another atom") << "refused drag";
+    QTest::newRow("drag back to where it began") << "drag back";
     QTest::newRow("add atom too close") << "too close";
     QTest::newRow("bond started, not completed") << "bond started";
     QTest::newRow("completing press on empty canvas") << "bond missed";
@@ -190,6 +198,11 @@ void TestHistory::noStepWithoutChange()
         fx.move(4100, 2100);
         fx.release();
         QVERIFY(fx.services.beeps > 0);
+    } else if (gesture == QLatin1String("drag back")) {
+        fx.leftPress(2000, 2000);
+        fx.move(2000, 3500);
+        fx.move(2000, 2000);
+        fx.release();
     } else if (gesture == QLatin1String("too close")) {
         fx.rightPress(2300, 2300, QStringLiteral("mnu11"));
         QVERIFY(fx.services.beeps > 0);

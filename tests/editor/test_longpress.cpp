@@ -6,6 +6,7 @@
 #include "editor/history.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPointingDevice>
 #include <QScopeGuard>
 
@@ -69,6 +70,8 @@ private slots:
     void heldStill();
     void endsItsDragAndChoosesByTap();
     void neverWhileAMenuIsOpen();
+    void notAfterTheCanvasLostThePress_data();
+    void notAfterTheCanvasLostThePress();
     void fingerTakesTheSamePath_data();
     void fingerTakesTheSamePath();
     void keysAreBound();
@@ -218,6 +221,32 @@ void TestLongPress::neverWhileAMenuIsOpen()
     fx.services.whilePopupOpen = nullptr;
     QCOMPARE(nested, 1);
     QCOMPARE(fx.ws().AtomCount, int16_t(2));
+}
+
+void TestLongPress::notAfterTheCanvasLostThePress_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("an undo by its key") << "undo";
+    QTest::newRow("a window over the canvas") << "window";
+}
+
+void TestLongPress::notAfterTheCanvasLostThePress()
+{
+    QFETCH(QString, meanwhile);
+    EditorFixture fx;
+    twoAtoms(fx);
+    const int popups = fx.services.popups.size();
+    fx.leftPress(2000, 2000);
+    QDialog dialog(&fx.form());
+    if (meanwhile == QLatin1String("undo")) {
+        fx.form().mnuUndo->trigger();
+        QVERIFY(!fx.ed().longPressTimer().isActive());
+    } else {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+    }
+    fx.ed().longPress();
+    QCOMPARE(fx.services.popups.size(), popups);
 }
 
 void TestLongPress::fingerTakesTheSamePath_data()
