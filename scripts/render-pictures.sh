@@ -31,6 +31,11 @@ if ! command -v rsvg-convert >/dev/null 2>&1; then
     exit 1
 fi
 
+# Another version of librsvg may smooth edges a little differently: the
+# pictures are compared byte for byte only with the version that made them.
+STAMP="$RES/rendered-with.txt"
+renderer="$(rsvg-convert --version | head -n 1)"
+
 # Sizes in pixels of the 1× picture. Toolbar icons are shown at 25 × 25.
 ICON_SIZE=25
 WINDOW_ICON_SIZES="16 24 32 48 64"
@@ -116,11 +121,12 @@ mkdir -p "$out/windows"
 expected+=("$ico")
 
 if [ $check -eq 1 ]; then
+    made_with="$(cat "$STAMP" 2>/dev/null)"
     for f in "${expected[@]}"; do
         if [ ! -f "$RES/$f" ]; then
             echo "Missing: resources/$f (run scripts/render-pictures.sh)"
             failed=1
-        elif ! cmp -s "$out/$f" "$RES/$f"; then
+        elif [ "$renderer" = "$made_with" ] && ! cmp -s "$out/$f" "$RES/$f"; then
             echo "Not current: resources/$f differs from its drawing (run scripts/render-pictures.sh)"
             failed=1
         fi
@@ -132,6 +138,11 @@ if [ $check -eq 1 ]; then
             failed=1
         fi
     done < <(find "$RES" -path '*/png/*.png' -o -name '*.ico' | sort)
+    if [ $failed -eq 0 ] && [ "$renderer" != "$made_with" ]; then
+        # The test runner reports this code as a skip, with this line as the reason.
+        echo "The pictures were made with ${made_with:-an unknown renderer}, this machine has $renderer: all ${#expected[@]} are there, their pixels are not compared."
+        exit 77
+    fi
     [ $failed -eq 0 ] && echo "All ${#expected[@]} pictures are current."
 else
     written=0
@@ -142,6 +153,7 @@ else
             written=$((written + 1))
         fi
     done
+    [ "$(cat "$STAMP" 2>/dev/null)" = "$renderer" ] || echo "$renderer" >"$STAMP"
     echo "$written of ${#expected[@]} pictures written."
 fi
 exit $failed

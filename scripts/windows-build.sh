@@ -37,6 +37,15 @@ if [ "$(cat "$QT/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
     echo "$sum" >"$QT/.archive-sha256"
 fi
 
+# The host's moc, rcc and uic must be of that Qt's version or later, which
+# Debian 12 and Ubuntu 24.04 have; an older release stops here, saying so.
+qt_version="$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$QT/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake")"
+host_version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null | sed 's/[+~-].*//')"
+if [ -n "$qt_version" ] && [ -n "$host_version" ] && dpkg --compare-versions "$host_version" lt "$qt_version"; then
+    echo "The Qt for Windows is $qt_version; its cross build needs Qt's host tools (qt6-base-dev-tools) $qt_version or later, and this machine has $host_version." >&2
+    exit 1
+fi
+
 configure_and_build windows "${targets[@]}"
 
 # The package: one folder with the program, the DLLs it loads, Qt's plugins
@@ -46,7 +55,8 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 folder="sobery-molekulu-$version-windows-x64"
 zip="$BUILD/$folder.zip"
 stage="$BUILD/package/$folder"
-rm -rf "$BUILD/package" "$zip"
+# Only this version's zip stays, so the Windows test starts what was just built.
+rm -rf "$BUILD/package" "$BUILD"/sobery-molekulu-*-windows-x64.zip
 mkdir -p "$stage"
 failed=0
 
