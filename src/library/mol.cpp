@@ -8,6 +8,7 @@
 #include "workspace/canvasrenderer.h"
 #include "workspace/drawingsurface.h"
 #include "workspace/moleculeworkspace.h"
+#include "workspace/moleculesnapshot.h"
 
 #include <QListWidget>
 
@@ -44,32 +45,6 @@ void Mol::SaveMolecule()
     }
 }
 
-namespace {
-
-// The molecule's part of the workspace, as the chooser's cancel empties it.
-struct KeptMolecule {
-    explicit KeptMolecule(const MoleculeWorkspace& ws)
-        : count(ws.AtomCount), x(ws.AtomX), y(ws.AtomY), symbols(ws.AtomSymbol), bonds(ws.Bonds)
-    {
-    }
-    void restoreTo(MoleculeWorkspace& ws) const
-    {
-        ws.AtomCount = count;
-        ws.AtomX = x;
-        ws.AtomY = y;
-        ws.AtomSymbol = symbols;
-        ws.Bonds = bonds;
-    }
-
-    int16_t count;
-    decltype(MoleculeWorkspace::AtomX) x;
-    decltype(MoleculeWorkspace::AtomY) y;
-    decltype(MoleculeWorkspace::AtomSymbol) symbols;
-    BondMatrix bonds;
-};
-
-} // namespace
-
 std::optional<libraryfile::LoadedRecord> Mol::chooseRecord(OnCancel onCancel)
 {
     MoleculeWorkspace& ws = m_host.state.Workspace;
@@ -101,9 +76,10 @@ std::optional<libraryfile::LoadedRecord> Mol::chooseRecord(OnCancel onCancel)
     if (listing.damaged)
         services.message(PartlyDamaged);
 
-    std::optional<KeptMolecule> kept;
+    // The chooser's cancel empties the workspace.
+    std::optional<MoleculeSnapshot> kept;
     if (onCancel == OnCancel::Keep)
-        kept.emplace(ws);
+        kept = MoleculeSnapshot::of(ws);
     services.showModal(m_chooser);
 
     if (!m_chooser || m_chooser->closedByBox()) {
