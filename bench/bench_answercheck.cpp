@@ -23,6 +23,7 @@ namespace {
 
 using hardgraphs::join;
 using hardgraphs::petersen;
+using hardgraphs::rookOrShrikhande;
 using hardgraphs::steinerSystem;
 
 using Workspace = std::unique_ptr<MoleculeWorkspace>;
@@ -198,31 +199,15 @@ Workspace prismRenumbered()
     return ws;
 }
 
-// Clusters of 16 alike atoms joined six times each in two ways that colour
-// refinement cannot tell apart: a 4 x 4 grid joined along rows and columns
-// (the rook's graph), and the same grid joined along rows, columns and one
-// diagonal (the Shrikhande graph), both wrapping round. A grid's rows are
-// sets of four mutually joined atoms, which the diagonal grid lacks; before
-// the search counted those, five grids and one diagonal cluster against six
-// grids ran through its whole bound.
-void cluster(BondMatrix& m, int first, bool diagonal)
-{
-    for (int a = 0; a < 16; ++a)
-        for (int b = a + 1; b < 16; ++b) {
-            const int dr = (b / 4 - a / 4 + 4) % 4;
-            const int dc = (b % 4 - a % 4 + 4) % 4;
-            const bool joined = diagonal
-                ? (dr == 0 && dc % 2 == 1) || (dc == 0 && dr % 2 == 1) || (dr == dc && dr % 2 == 1)
-                : a / 4 == b / 4 || a % 4 == b % 4;
-            if (joined)
-                join(m, first + a, first + b);
-        }
-}
+// Clusters of 16 atoms, rook's graphs and Shrikhande graphs. A grid's rows
+// are sets of four mutually joined atoms, which the diagonal grid lacks;
+// before the search counted those, five grids and one diagonal cluster
+// against six grids ran through its whole bound.
 
 void clusters(BondMatrix& m, int diagonalOnes)
 {
     for (int k = 0; k < 6; ++k)
-        cluster(m, 1 + 16 * k, k >= 6 - diagonalOnes);
+        rookOrShrikhande(m, 1 + 16 * k, k >= 6 - diagonalOnes);
 }
 
 Workspace clustersAgainstOther()
@@ -245,15 +230,15 @@ Workspace clustersRenumbered()
 Workspace gridAgainstDiagonal()
 {
     auto ws = atoms(16, QStringLiteral("C"));
-    cluster(ws->TargetBonds, 1, false);
-    cluster(ws->Bonds, 1, true);
+    rookOrShrikhande(ws->TargetBonds, 1, false);
+    rookOrShrikhande(ws->Bonds, 1, true);
     return ws;
 }
 
 Workspace diagonalRenumbered()
 {
     auto ws = atoms(16, QStringLiteral("C"));
-    cluster(ws->TargetBonds, 1, true);
+    rookOrShrikhande(ws->TargetBonds, 1, true);
     copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 19);
     return ws;
 }
@@ -265,7 +250,7 @@ Workspace diagonalRenumbered()
 void clusterRing(BondMatrix& m, const char* kinds)
 {
     for (int k = 0; k < 6; ++k) {
-        cluster(m, 1 + 16 * k, kinds[k] == 'D');
+        rookOrShrikhande(m, 1 + 16 * k, kinds[k] == 'D');
         join(m, 1 + 16 * k, 1 + 16 * ((k + 1) % 6));
     }
 }
@@ -399,9 +384,7 @@ void check(benchmark::State& state, Workspace (*setUp)(), bool verdict)
 int steinerIncidence(BondMatrix& m, int v, quint32 seed, int first = 1)
 {
     const auto blocks = steinerSystem(v, seed);
-    for (size_t b = 0; b < blocks.size(); ++b)
-        for (int p : blocks[b])
-            join(m, first + p, first + v + int(b));
+    hardgraphs::incidence(m, blocks, v, first);
     return v + int(blocks.size());
 }
 

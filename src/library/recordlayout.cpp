@@ -2,9 +2,17 @@
 
 #include "workspace/numeric.h"
 
+// GCC's optimiser misreads Boost's optional edge iterators as uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/kamada_kawai_spring_layout.hpp>
 #include <boost/graph/topology.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -473,7 +481,7 @@ void layOutPiece(Piece& piece)
     }
     if (piece.at.empty()) {
         // No start settled: the tree as it was drawn.
-        piece.at = startingPlaces(count, next, hops).front();
+        piece.at = starts.front();
         normalise(piece.at, piece.bonds);
         bestNeed = neededBond(piece.at, piece.bonds);
     }

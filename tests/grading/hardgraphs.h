@@ -81,4 +81,30 @@ inline std::vector<std::array<int, 3>> steinerSystem(int v, quint32 seed)
     return system;
 }
 
+// The incidence graph of `blocks` on v points, from atom `first` on: the
+// points, then the blocks, each joined to its three points.
+inline void incidence(BondMatrix& m, const std::vector<std::array<int, 3>>& blocks, int v, int first = 1)
+{
+    for (size_t b = 0; b < blocks.size(); ++b)
+        for (int p : blocks[b])
+            join(m, first + p, first + v + int(b));
+}
+
+// Sixteen alike atoms, from atom `first` on, joined six times each in one of
+// two ways that colour refinement cannot tell apart: a 4 x 4 grid joined
+// along rows and columns (the rook's graph), or along rows, columns and one
+// diagonal (the Shrikhande graph), both wrapping round. Both are strongly
+// regular with the same numbers, srg(16, 6, 2, 2).
+inline void rookOrShrikhande(BondMatrix& m, int first, bool diagonal)
+{
+    for (int a = 0; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b) {
+            const int dr = (b / 4 - a / 4 + 4) % 4;
+            const int dc = (b % 4 - a % 4 + 4) % 4;
+            if (diagonal ? (dr == 0 && dc % 2 == 1) || (dc == 0 && dr % 2 == 1) || (dr == dc && dr % 2 == 1)
+                         : dr == 0 || dc == 0)
+                join(m, first + a, first + b);
+        }
+}
+
 } // namespace hardgraphs

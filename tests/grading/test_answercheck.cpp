@@ -77,22 +77,6 @@ bool isPairing(const MoleculeWorkspace& ws, const std::array<int16_t, MaxAtoms +
     return true;
 }
 
-// 16 atoms on a 4 x 4 grid that wraps round, each joined to the atoms of its
-// row and column (the rook's graph) or, with `diagonal`, to its four grid
-// neighbours and the two along one diagonal (the Shrikhande graph). Both are
-// strongly regular with the same numbers, srg(16, 6, 2, 2).
-void grid(BondMatrix& m, bool diagonal)
-{
-    for (int a = 0; a < 16; ++a)
-        for (int b = a + 1; b < 16; ++b) {
-            const int dr = (b / 4 - a / 4 + 4) % 4;
-            const int dc = (b % 4 - a % 4 + 4) % 4;
-            if (diagonal ? (dr == 0 && dc % 2 == 1) || (dc == 0 && dr % 2 == 1) || (dr == dc && dr % 2 == 1)
-                         : dr == 0 || dc == 0)
-                join(m, 1 + a, 1 + b);
-        }
-}
-
 // `from` with its atoms numbered at random (seed 0: as they are), drawn
 // with the generator's own numbers so that every platform gets the same.
 BondMatrix renumbered(const BondMatrix& from, int n, quint32 seed)
@@ -131,7 +115,7 @@ int buildGraph(const QString& text, BondMatrix& m)
         next = 3;
     } else {
         const bool diagonal = words.size() > 1 && words[1] == QLatin1String("diagonal");
-        grid(m, diagonal);
+        hardgraphs::rookOrShrikhande(m, 1, diagonal);
         next = diagonal ? 2 : 1;
     }
     if (next < words.size() && words[next] == QLatin1String("mirrored")) {
@@ -180,15 +164,6 @@ int paschCount(const std::vector<std::array<int, 3>>& blocks, int v)
                     count += (third[a][c] == third[b][d] ? 1 : 0) + (third[a][d] == third[b][c] ? 1 : 0);
                 }
     return count / 12;
-}
-
-// Points are atoms 1..v, blocks the atoms after them, each joined to its
-// three points.
-void incidence(BondMatrix& m, const std::vector<std::array<int, 3>>& blocks, int v)
-{
-    for (size_t b = 0; b < blocks.size(); ++b)
-        for (int p : blocks[b])
-            join(m, 1 + p, v + 1 + int(b));
 }
 
 } // namespace
@@ -624,9 +599,9 @@ void TestAnswerCheck::steinerTripleSystems()
     if (!passed)
         QVERIFY(paschCount(targetSystem, 15) != paschCount(answerSystem, 15));
     const auto ws = carbons(50);
-    incidence(ws->TargetBonds, targetSystem, 15);
+    hardgraphs::incidence(ws->TargetBonds, targetSystem, 15);
     BondMatrix drawn {};
-    incidence(drawn, answerSystem, 15);
+    hardgraphs::incidence(drawn, answerSystem, 15);
     ws->Bonds = renumbered(drawn, 50, numbering);
 
     const grading::CheckResult r = grading::checkAnswer(*ws);

@@ -69,12 +69,11 @@ inline Record molecule(int n, uint32_t seed)
         spareTotal += e->valence;
         if (k == 1)
             continue;
+        // The guard above leaves at least one spare bond: one piece.
         std::vector<int> open;
         for (int a = 1; a < k; ++a)
             if (spare[a] > 0)
                 open.push_back(a);
-        if (open.empty())
-            continue; // a second piece starts
         join(open[below(int(open.size()))], k, 1);
     }
 
