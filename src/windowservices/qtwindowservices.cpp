@@ -73,15 +73,12 @@ void QtWindowServices::hideWindow(QWidget* window)
         window->hide();
 }
 
-void QtWindowServices::message(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, appTitle(), text, QMessageBox::Ok, dialogParent());
-    box.exec();
-}
+void QtWindowServices::message(const QString& text) { messageWithDetails(text, QString()); }
 
 void QtWindowServices::messageWithDetails(const QString& text, const QString& details)
 {
     QMessageBox box(QMessageBox::NoIcon, appTitle(), text, QMessageBox::Ok, dialogParent());
+    // An empty line leaves the box as a plain message.
     box.setInformativeText(details);
     box.exec();
 }

@@ -346,12 +346,7 @@ void TestHistory::answerAndCountersUntouched()
     EditorFixture fx(Role::Student);
     Form1& f = fx.form();
     fx.services.fileAnswers = {QStringLiteral(MOL_EXAMPLES_DIR "/school.mol")};
-    fx.services.modalActions.push_back([](QWidget* w) {
-        auto* chooser = qobject_cast<frmSelMol*>(w);
-        QVERIFY(chooser);
-        chooser->List1->setCurrentItem(chooser->List1->findItems(QStringLiteral("Вода"), Qt::MatchExactly).value(0));
-        chooser->Command1->click();
-    });
+    fx.services.modalActions.push_back(chooseNamed(QStringLiteral("Вода")));
     f.Command23->click();
     QCOMPARE(fx.ws().AtomCount, int16_t(3));
     const int oxygen = fx.ws().AtomSymbol[1] == QLatin1String("O") ? 1 : 2;

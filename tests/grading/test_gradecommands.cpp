@@ -88,14 +88,7 @@ void loadEthanolAndDraw(ProgramFixture& fx, const QString& bonds)
 {
     Form1& f = fx.form();
     fx.services.fileAnswers = { QStringLiteral(MOL_EXAMPLES_DIR "/school.mol") };
-    fx.services.modalActions.push_back([](QWidget* w) {
-        auto* chooser = qobject_cast<frmSelMol*>(w);
-        QVERIFY(chooser);
-        const auto found = chooser->List1->findItems(QStringLiteral("Этанол"), Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        chooser->List1->setCurrentItem(found.front());
-        chooser->Command1->click();
-    });
+    fx.services.modalActions.push_back(chooseNamed(QStringLiteral("Этанол")));
     f.Command23->click();
     const MoleculeWorkspace& ws = fx.ws();
     QCOMPARE(int(ws.AtomCount), 9);

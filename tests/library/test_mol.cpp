@@ -703,19 +703,6 @@ namespace {
 
 const QString SchoolLibrary = QStringLiteral(MOL_EXAMPLES_DIR "/school.mol");
 
-// Chooses the line with the given name in the chooser and accepts it.
-FakeServices::ModalAction chooseNamed(const QString& name)
-{
-    return [name](QWidget* w) {
-        auto* chooser = qobject_cast<frmSelMol*>(w);
-        QVERIFY(chooser);
-        const auto found = chooser->List1->findItems(name, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        chooser->List1->setCurrentItem(found.front());
-        chooser->Command1->click();
-    };
-}
-
 // The lines of the sample library's record with the given name, as they
 // stand in the file: the count, the name, then the atoms' lines.
 QList<QByteArray> sampleRecordLines(const QString& name)

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "library/frmselmol.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/form4.h"
 #include "mainwindow/program.h"
 #include "support/fakeservices.h"
 #include "workspace/moleculeworkspace.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -34,3 +37,17 @@ struct ProgramFixture {
     MoleculeWorkspace& ws() { return state->Workspace; }
     RunWide& run() { return state->Run; }
 };
+
+// The chooser's part of a load: the line with the given name chosen and
+// accepted.
+inline FakeServices::ModalAction chooseNamed(const QString& name)
+{
+    return [name](QWidget* w) {
+        auto* chooser = qobject_cast<frmSelMol*>(w);
+        QVERIFY(chooser);
+        const auto found = chooser->List1->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        chooser->List1->setCurrentItem(found.front());
+        chooser->Command1->click();
+    };
+}
