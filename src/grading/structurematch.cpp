@@ -13,10 +13,6 @@ namespace grading {
 
 namespace {
 
-// Steps the search over both molecules at once may spend before each of them
-// is given its canonical labelling instead.
-constexpr int64_t QuickSearch = 100'000;
-
 // Automorphisms kept for pruning; the first ones found do most of it.
 constexpr size_t MaxAutomorphisms = 2 * MaxAtoms;
 
@@ -475,8 +471,9 @@ using LeafGraph = std::array<AtomSet, MaxAtoms>;
 // path's stops, and its subtree is left out; a leaf whose graph equals the
 // first or the best leaf's shows an automorphism, so the search returns to
 // where their paths part (what is left there is an image of what was
-// searched); and a child in the orbit of one already searched, under the
-// automorphisms found that fix the path to it, is left out.
+// searched); and on the first path, a child in the orbit of one already
+// searched, under the automorphisms found that fix the path to it, is left
+// out.
 class CanonicalSearch {
 public:
     CanonicalSearch(const Graph& g, Refiner& refiner)
@@ -556,8 +553,8 @@ private:
     Leaf m_first;
     Leaf m_best;
     int m_returnTo = -1;
-    // The automorphisms found; and per depth of the path, the orbits of those
-    // that fix the path above it, how many of them have been taken in, and
+    // The automorphisms found; and per depth of the first path, the orbits of
+    // those that fix the path above it, how many of them have been taken in, and
     // which orbits have had a child searched.
     std::vector<std::array<Vertex, MaxAtoms>> m_automorphisms;
     std::vector<std::array<Vertex, MaxAtoms>> m_parent;
@@ -573,23 +570,32 @@ void CanonicalSearch::explore(int level)
         reachLeaf(level);
         return;
     }
-    for (int v = 0; v < m_n; ++v) {
-        m_parent[level][v] = Vertex(v);
-        m_orbitSearched[level][v] = false;
+    // Orbits are kept on the first path only. Anywhere else an automorphism
+    // found sends the search back to where the paths part, which leaves out
+    // most of what orbits would; merging them afresh at every node cost more
+    // than all the rest of the search.
+    const bool firstPath = m_first.depth < 0 || parting(level, m_first) == level;
+    if (firstPath) {
+        for (int v = 0; v < m_n; ++v) {
+            m_parent[level][v] = Vertex(v);
+            m_orbitSearched[level][v] = false;
+        }
+        m_merged[level] = 0;
+        m_refiner.spend(m_n);
     }
-    m_merged[level] = 0;
-    m_refiner.spend(m_n);
 
     const int size = p.cellSize[cell];
     std::array<Vertex, MaxAtoms> members;
     std::copy(p.lab.begin() + cell, p.lab.begin() + cell + size, members.begin());
     for (int k = 0; k < size; ++k) {
-        joinOrbits(level);
         const Vertex v = members[k];
-        bool& searched = m_orbitSearched[level][orbit(level, v)];
-        if (searched)
-            continue;
-        searched = true;
+        if (firstPath) {
+            joinOrbits(level);
+            bool& searched = m_orbitSearched[level][orbit(level, v)];
+            if (searched)
+                continue;
+            searched = true;
+        }
 
         // Only a path that agrees with the best so far is compared as it
         // grows; one already above it needs no comparing, and nor does one
@@ -792,6 +798,37 @@ bool labelPiece(const Side& side, const std::vector<Key>& key, const std::vector
     }
     piece.joinCount /= 2;
     out.complement = 4 * piece.joinCount > size * (size - 1);
+    if (out.complement) {
+        // The complement may fall apart, and one search over it would try
+        // every leaf of one part with every leaf of another. Each part is
+        // labelled on its own and the parts follow in their labellings'
+        // order, so alike pieces still come out alike.
+        Side flipped;
+        for (int k = 0; k < size; ++k)
+            flipped.joins[k] = neighbours(piece, k, size, true);
+        const std::vector<std::vector<int>> parts = pieces(flipped, size);
+        if (parts.size() > 1) {
+            std::vector<CanonicalPiece> labelled(parts.size());
+            for (size_t k = 0; k < parts.size(); ++k)
+                if (!labelPiece(flipped, pieceKey, parts[k], budget, steps, labelled[k]))
+                    return false;
+            std::sort(labelled.begin(), labelled.end());
+            std::vector<int> order;
+            for (const CanonicalPiece& part : labelled) {
+                order.insert(order.end(), part.atoms.begin(), part.atoms.end());
+                out.keys.insert(out.keys.end(), part.keys.begin(), part.keys.end());
+            }
+            std::vector<int> at(size);
+            for (int k = 0; k < size; ++k) {
+                at[order[k]] = k;
+                out.atoms.push_back(atoms[order[k]]);
+            }
+            for (int k = 0; k < size; ++k)
+                forEachMember(flipped.joins[order[k]],
+                    [&](int a) { out.graph[k][at[a] / 64] |= uint64_t(1) << (at[a] % 64); });
+            return true;
+        }
+    }
 
     const Graph g = makeGraph({ &piece }, size, out.complement);
     Refiner refiner(g, 0);
@@ -843,7 +880,8 @@ bool pairCanonically(const Molecules& m, int64_t budget, int64_t& steps, bool& e
 } // namespace
 
 StructureMatch matchStructure(
-    int n, const AtomSymbols& symbols, const BondMatrix& target, const BondMatrix& answer, int64_t budget)
+    int n, const AtomSymbols& symbols, const BondMatrix& target, const BondMatrix& answer, int64_t budget,
+    int64_t quickSearch)
 {
     StructureMatch r;
     n = std::clamp(n, 0, MaxAtoms);
@@ -889,11 +927,11 @@ StructureMatch matchStructure(
     // Where this search runs long, it mostly tries the same choice over and
     // over in parts that are images of one another; canonical labelling sees
     // those images, and settles the rest.
-    refiner.setBudget(rootSteps + std::min(budget, QuickSearch));
+    refiner.setBudget(rootSteps + std::min(budget, quickSearch));
     bool found = pairs.descend(0, accept);
     r.searchSteps = refiner.steps() - rootSteps;
     bool exhausted = refiner.exhausted();
-    if (!found && exhausted && budget > QuickSearch)
+    if (!found && exhausted && budget > quickSearch)
         found = pairCanonically(m, budget, r.searchSteps, exhausted, partner);
     if (!found) {
         r.cutShort = exhausted;

@@ -29,8 +29,9 @@
 // mostly repeats itself in parts that are images of one another), each
 // connected piece of each molecule is given its canonical labelling instead,
 // a search over the piece alone that sees its automorphisms and leaves out
-// what they repeat; alike pieces pair, atoms in the same place of both
-// labellings. Whatever finds a pairing, it is checked against both matrices
+// what they repeat (a piece taken through its complement is labelled part
+// by part of that complement); alike pieces pair, atoms in the same place of
+// both labellings. Whatever finds a pairing, it is checked against both matrices
 // before it is reported, so no bound can ever pass a wrong answer.
 namespace grading {
 
@@ -40,11 +41,17 @@ using AtomSymbols = std::array<QString, MaxAtoms + 1>;
 // When they run out it stops with cutShort and no pairing, so the check
 // fails. Measured on the 2-core benchmark machine: molecules need under a
 // thousand steps, renumbered generalised Petersen graphs of up to 100 atoms
-// under 25 thousand, and the hardest right answers found, incidence graphs
-// of random Steiner triple systems (76 and 91 atoms), 3.4 and 5.2 million,
-// at 3 to 4 ns a step. None found reaches the bound, which at that rate
-// would take 45 to 60 ms.
+// under 25 thousand, the complement of two Steiner incidence graphs side by
+// side (100 atoms) 2.1 million, an atom with 33 triangles hung on it 0.8
+// million when labelled piece by piece, and the hardest right answers found,
+// incidence graphs of random Steiner triple systems (76 and 91 atoms), 3.3
+// and 5.1 million, at 3 to 4 ns a step. None of these reaches the bound,
+// which at that rate would take 45 to 60 ms; a right answer that does fails.
 inline constexpr int64_t StructureSearchBudget = 15'000'000;
+
+// Steps the search over both molecules at once may spend before each
+// connected piece is labelled on its own instead. 0 goes straight there.
+inline constexpr int64_t QuickSearchBudget = 100'000;
 
 struct StructureMatch {
     bool found = false;
@@ -57,6 +64,6 @@ struct StructureMatch {
 // Compares atoms 1..n (held to 0..MaxAtoms) of `answer` with those of
 // `target`; both share the symbols.
 StructureMatch matchStructure(int n, const AtomSymbols& symbols, const BondMatrix& target,
-    const BondMatrix& answer, int64_t budget = StructureSearchBudget);
+    const BondMatrix& answer, int64_t budget = StructureSearchBudget, int64_t quickSearch = QuickSearchBudget);
 
 } // namespace grading

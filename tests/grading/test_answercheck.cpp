@@ -166,6 +166,40 @@ int paschCount(const std::vector<std::array<int, 3>>& blocks, int v)
     return count / 12;
 }
 
+// Every pair of atoms 1..n joined that is not joined in `m`, and the other
+// way round: a dense graph, which the search takes through its complement.
+BondMatrix complemented(const BondMatrix& m, int n)
+{
+    BondMatrix out {};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            out[i][j] = int16_t(i != j && m[i][j] == 0 ? 1 : 0);
+    return out;
+}
+
+// Atom 1 joined to one atom of each of 33 triangles; with `hexagon`, the
+// last two triangles are one ring of six instead, both its atoms of three
+// bonds still on atom 1.
+BondMatrix triangleHub(bool hexagon)
+{
+    BondMatrix m {};
+    for (int t = 0; t < 33; ++t) {
+        const int a = 2 + 3 * t;
+        join(m, 1, a);
+        join(m, a, a + 1);
+        join(m, a + 1, a + 2);
+        join(m, a + 2, a);
+    }
+    if (hexagon) {
+        // 95 96 97 and 98 99 100 become 95-96-97-98-99-100-95.
+        join(m, 97, 95, 0);
+        join(m, 100, 98, 0);
+        join(m, 97, 98);
+        join(m, 100, 95);
+    }
+    return m;
+}
+
 } // namespace
 
 class TestAnswerCheck : public QObject {
@@ -183,6 +217,10 @@ private slots:
     void everyPetersenGraphRenumbered();
     void steinerTripleSystems_data();
     void steinerTripleSystems();
+    void complementedSteinerPairs_data();
+    void complementedSteinerPairs();
+    void hubWithTriangles_data();
+    void hubWithTriangles();
     void verdictTexts();
     void applyVerdict_data();
     void applyVerdict();
@@ -610,6 +648,82 @@ void TestAnswerCheck::steinerTripleSystems()
     QVERIFY(!r.searchCutShort);
     if (passed)
         QVERIFY(isPairing(*ws, r.partner));
+}
+
+void TestAnswerCheck::complementedSteinerPairs_data()
+{
+    QTest::addColumn<quint32>("answerSeed"); // of the answer's second system
+    QTest::addColumn<quint32>("numbering");
+    QTest::addColumn<bool>("passed");
+
+    // The incidence graphs of systems 6 and 7 side by side, 100 atoms, every
+    // pair joined but their joins. The complement falls apart into the two
+    // incidence graphs; labelled as one, each one's leaves were tried with
+    // every one of the other's, and all but the first of these renumberings
+    // ran out of steps.
+    for (const quint32 numbering : { 41u, 58u, 62u, 99u })
+        QTest::addRow("renumbered %u", numbering) << 7u << numbering << true;
+    QTest::newRow("second system otherwise") << 8u << 43u << false;
+}
+
+void TestAnswerCheck::complementedSteinerPairs()
+{
+    QFETCH(quint32, answerSeed);
+    QFETCH(quint32, numbering);
+    QFETCH(bool, passed);
+
+    const auto pair = [](quint32 secondSeed) {
+        BondMatrix m {};
+        hardgraphs::incidence(m, steinerSystem(15, 6), 15, 1);
+        hardgraphs::incidence(m, steinerSystem(15, secondSeed), 15, 51);
+        return complemented(m, 100);
+    };
+    if (!passed)
+        QVERIFY(paschCount(steinerSystem(15, 7), 15) != paschCount(steinerSystem(15, answerSeed), 15));
+    const auto ws = carbons(100);
+    ws->TargetBonds = pair(7);
+    ws->Bonds = renumbered(pair(answerSeed), 100, numbering);
+
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(int(r.MatchCount), 100);
+    QCOMPARE(r.passed, passed);
+    QVERIFY(!r.searchCutShort);
+    if (passed)
+        QVERIFY(isPairing(*ws, r.partner));
+}
+
+void TestAnswerCheck::hubWithTriangles_data()
+{
+    QTest::addColumn<bool>("hexagon");
+    QTest::addColumn<quint32>("numbering");
+    QTest::addColumn<bool>("passed");
+
+    QTest::newRow("renumbered 51") << false << 51u << true;
+    QTest::newRow("renumbered 52") << false << 52u << true;
+    QTest::newRow("two triangles answered as a hexagon") << true << 53u << false;
+}
+
+void TestAnswerCheck::hubWithTriangles()
+{
+    QFETCH(bool, hexagon);
+    QFETCH(quint32, numbering);
+    QFETCH(bool, passed);
+
+    const auto ws = carbons(100);
+    ws->TargetBonds = triangleHub(false);
+    ws->Bonds = renumbered(triangleHub(hexagon), 100, numbering);
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(r.passed, passed);
+    QVERIFY(!r.searchCutShort);
+
+    // The search over both molecules pairs these at once; the canonical
+    // labelling must as well, where 33 alike triangles give it a large group.
+    const grading::StructureMatch labelled = grading::matchStructure(
+        100, ws->AtomSymbol, ws->TargetBonds, ws->Bonds, grading::StructureSearchBudget, 0);
+    QCOMPARE(labelled.found, passed);
+    QVERIFY(!labelled.cutShort);
+    if (passed)
+        QVERIFY(isPairing(*ws, labelled.partner));
 }
 
 void TestAnswerCheck::verdictTexts()
