@@ -477,8 +477,7 @@ void TestPictureCommands::printsOnOnePage()
     QVERIFY(pdf.pageSize.width() > pdf.pageSize.height());
     QVERIFY(strokesIn(pdf.content, "0 1 0"));
     QVERIFY(strokesIn(pdf.content, "0 0 1"));
-    if (PdfHoldsSymbolsAsText)
-        QCOMPARE(textObjects(pdf.content), 3);
+    QCOMPARE(textObjects(pdf.content), 3);
 #else
     QSKIP("this Qt has no printing");
 #endif
