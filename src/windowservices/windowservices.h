@@ -26,7 +26,7 @@ public:
     // The same box with a second, smaller line of text below the first.
     virtual void messageWithDetails(const QString& text, const QString& details) = 0;
     // A modal box with the text and the buttons «Да» and «Нет»; true for «Да».
-    // Closing it otherwise, or pressing Esc or Enter, is «Нет».
+    // «Нет» is the default: Enter, Esc and the close box answer it.
     virtual bool question(const QString& text) = 0;
     // A modal one-line input box; the typed text, or an empty text on cancel.
     virtual QString inputBox(const QString& prompt) = 0;
