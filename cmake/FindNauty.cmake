@@ -1,13 +1,15 @@
 # nauty, for the answer check's canonical labelling: the imported target Nauty::nauty.
-# Debian (libnauty2-dev) and Homebrew give it through pkg-config. The Windows
-# cross build links the static nauty that scripts/windows-build.sh unpacks into
-# MOL_WINDOWS_NAUTY; it holds the licence file the zip ships, COPYRIGHT.txt.
+# Debian (libnauty2-dev) gives it through pkg-config, as does nauty's own
+# `make install`; otherwise its header and library are looked for under the
+# usual prefixes (Homebrew's `nauty`). On Windows the static nauty that
+# scripts/windows-build.sh unpacks into MOL_WINDOWS_NAUTY is linked; it holds
+# the licence file the zip ships, COPYRIGHT.txt.
 if(TARGET Nauty::nauty)
     set(Nauty_FOUND TRUE)
     return()
 endif()
 
-if(CMAKE_CROSSCOMPILING AND WIN32)
+if(WIN32)
     set(MOL_WINDOWS_NAUTY "${CMAKE_BINARY_DIR}/nauty-mingw" CACHE PATH "The unpacked nauty for MinGW-w64")
     if(EXISTS "${MOL_WINDOWS_NAUTY}/lib/libnauty.a" AND EXISTS "${MOL_WINDOWS_NAUTY}/include/nauty/nauty.h")
         add_library(Nauty::nauty STATIC IMPORTED)
@@ -23,6 +25,16 @@ else()
             add_library(Nauty::nauty ALIAS PkgConfig::NAUTY)
         endif()
     endif()
+    if(NOT TARGET Nauty::nauty)
+        find_path(NAUTY_INCLUDE_DIR nauty/nauty.h)
+        find_library(NAUTY_LIBRARY nauty)
+        if(NAUTY_INCLUDE_DIR AND NAUTY_LIBRARY)
+            add_library(Nauty::nauty UNKNOWN IMPORTED)
+            set_target_properties(Nauty::nauty PROPERTIES
+                IMPORTED_LOCATION "${NAUTY_LIBRARY}"
+                INTERFACE_INCLUDE_DIRECTORIES "${NAUTY_INCLUDE_DIR}")
+        endif()
+    endif()
 endif()
 
 if(TARGET Nauty::nauty)
@@ -30,5 +42,5 @@ if(TARGET Nauty::nauty)
 endif()
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(Nauty
-    REASON_FAILURE_MESSAGE "nauty is needed: Debian's libnauty2-dev, Homebrew's nauty, or for Windows scripts/windows-build.sh"
+    REASON_FAILURE_MESSAGE "nauty is needed: Debian's libnauty2-dev, Homebrew's nauty, or for Windows MOL_WINDOWS_NAUTY"
     REQUIRED_VARS Nauty_TARGET)

@@ -9,6 +9,7 @@
 
 // Last: its macros (TRUE, MAX, ...) would reach into the headers above.
 #include <nauty/nauty.h>
+#include <nauty/nausparse.h>
 #include <nauty/nautinv.h>
 #include <tuple>
 
@@ -531,10 +532,6 @@ CanonicalPiece labelPiece(const std::vector<AtomSet>& rows, const std::vector<in
     std::vector<int> local(MaxAtoms, -1);
     for (int k = 0; k < size; ++k)
         local[atoms[k]] = k;
-    std::vector<graph> g(size_t(m) * size_t(size), 0);
-    for (int k = 0; k < size; ++k)
-        forEachMember(rows[atoms[k]], [&](int a) { ADDELEMENT(GRAPHROW(g.data(), k, m), local[a]); });
-
     std::vector<int> lab(size), ptn(size), orbits(size);
     for (int k = 0; k < size; ++k)
         lab[k] = k;
@@ -542,21 +539,57 @@ CanonicalPiece labelPiece(const std::vector<AtomSet>& rows, const std::vector<in
     for (int k = 0; k < size; ++k)
         ptn[k] = k + 1 < size && cellOf[atoms[lab[k]]] == cellOf[atoms[lab[k + 1]]] ? 1 : 0;
 
-    DEFAULTOPTIONS_GRAPH(options);
-    options.getcanon = TRUE;
-    options.defaultptn = FALSE;
-    if (!plain) {
+    statsblk stats;
+    CanonicalPiece out;
+    out.graph.assign(size_t(m) * size_t(size), 0);
+    nodesSearched = 0;
+    nodeLimit = plain ? PlainNodes : 0;
+    if (plain) {
+        // The plain search on the sparse form, whose refinement costs by the
+        // joins rather than by the atoms squared.
+        std::vector<size_t> first(size);
+        std::vector<int> degree(size);
+        std::vector<int> ends;
+        ends.reserve(size_t(size) * 4 + 1);
+        for (int k = 0; k < size; ++k) {
+            first[k] = ends.size();
+            forEachMember(rows[atoms[k]], [&](int a) { ends.push_back(local[a]); });
+            degree[k] = int(ends.size() - first[k]);
+        }
+        const size_t joins = ends.size();
+        ends.push_back(0); // never empty
+        SG_DECL(sg);
+        sg.nv = size;
+        sg.nde = joins;
+        sg.v = first.data();
+        sg.d = degree.data();
+        sg.e = ends.data();
+        sg.vlen = size_t(size);
+        sg.dlen = size_t(size);
+        sg.elen = joins;
+        SG_DECL(canonical);
+        DEFAULTOPTIONS_SPARSEGRAPH(options);
+        options.getcanon = TRUE;
+        options.defaultptn = FALSE;
+        options.usernodeproc = countNode;
+        sparsenauty(&sg, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+        if (stats.errstatus == 0)
+            for (int k = 0; k < size; ++k)
+                for (int e = 0; e < canonical.d[k]; ++e)
+                    ADDELEMENT(GRAPHROW(out.graph.data(), k, m), canonical.e[canonical.v[k] + e]);
+        SG_FREE(canonical);
+    } else {
+        std::vector<graph> g(size_t(m) * size_t(size), 0);
+        for (int k = 0; k < size; ++k)
+            forEachMember(rows[atoms[k]], [&](int a) { ADDELEMENT(GRAPHROW(g.data(), k, m), local[a]); });
+        DEFAULTOPTIONS_GRAPH(options);
+        options.getcanon = TRUE;
+        options.defaultptn = FALSE;
         options.invarproc = designInvariant;
         options.mininvarlevel = 0;
         options.maxinvarlevel = 1;
+        densenauty(g.data(), lab.data(), ptn.data(), orbits.data(), &options, &stats, m, size, out.graph.data());
     }
-    options.usernodeproc = countNode;
-    nodesSearched = 0;
-    nodeLimit = plain ? PlainNodes : 0;
-    statsblk stats;
-    CanonicalPiece out;
-    out.graph.assign(g.size(), 0);
-    densenauty(g.data(), lab.data(), ptn.data(), orbits.data(), &options, &stats, m, size, out.graph.data());
     if (stats.errstatus != 0) {
         nauty_kill_request = 0;
         stopped = true;
