@@ -5,13 +5,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 // Last: its macros (TRUE, MAX, ...) would reach into the headers above.
 #include <nauty/nauty.h>
 #include <nauty/nausparse.h>
 #include <nauty/nautinv.h>
-#include <tuple>
 
 namespace grading {
 
