@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -374,7 +376,7 @@ void check(benchmark::State& state, Workspace (*setUp)(), bool verdict)
     // The structure search's work, when the counting lets it run.
     const auto search = grading::matchStructure(ws->AtomCount, ws->AtomSymbol, ws->TargetBonds, ws->Bonds);
     state.counters["steps"] = double(search.searchSteps);
-    state.counters["cutShort"] = search.cutShort ? 1 : 0;
+    state.counters["labelled"] = search.labelled ? 1 : 0;
 }
 
 // Its incidence graph from atom `first` on: the points, then the blocks,
@@ -422,6 +424,159 @@ Workspace twoSteiner100Renumbered()
     steinerIncidence(ws->TargetBonds, 15, 5, 51);
     copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 37);
     return ws;
+}
+
+// PG(2, 5): 31 points and 31 lines, six bonds on every atom, renumbered.
+Workspace projectivePlaneRenumbered()
+{
+    auto ws = atoms(62, QStringLiteral("C"));
+    hardgraphs::incidence(ws->TargetBonds, hardgraphs::projectivePlane(5), 31);
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 41);
+    return ws;
+}
+
+// A Latin square of order n drawn at random, nearly uniformly: Jacobson and
+// Matthews' walk on the incidence cube, where an entry of -1 marks the one
+// improper cell while the walk is between squares.
+std::vector<std::vector<int>> randomLatinSquare(int n, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<int> cube(size_t(n) * n * n, 0);
+    const auto at = [&](int r, int c, int s) -> int& { return cube[(size_t(r) * n + c) * n + s]; };
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            at(r, c, (r + c) % n) = 1;
+    bool proper = true;
+    int r = 0, c = 0, s = 0;
+    for (int step = 0; step < 20 * n * n * n || !proper; ++step) {
+        if (proper)
+            do {
+                r = random.bounded(n);
+                c = random.bounded(n);
+                s = random.bounded(n);
+            } while (at(r, c, s) != 0);
+        // Each line through the cell holds one 1 in a square, two beside an improper cell.
+        const auto pick = [&](auto entry) {
+            std::vector<int> ones;
+            for (int k = 0; k < n; ++k)
+                if (entry(k) == 1)
+                    ones.push_back(k);
+            return ones[random.bounded(int(ones.size()))];
+        };
+        const int r2 = pick([&](int k) { return at(k, c, s); });
+        const int c2 = pick([&](int k) { return at(r, k, s); });
+        const int s2 = pick([&](int k) { return at(r, c, k); });
+        ++at(r, c, s);
+        ++at(r, c2, s2);
+        ++at(r2, c, s2);
+        ++at(r2, c2, s);
+        --at(r, c, s2);
+        --at(r, c2, s);
+        --at(r2, c, s);
+        --at(r2, c2, s2);
+        proper = at(r2, c2, s2) != -1;
+        r = r2;
+        c = c2;
+        s = s2;
+    }
+    std::vector<std::vector<int>> square(n, std::vector<int>(n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k)
+                if (at(i, j, k) == 1)
+                    square[i][j] = k;
+    return square;
+}
+
+// The table of Z2 x Z2 x Z2, order 8, as a design (88 atoms), renumbered.
+Workspace latinSquare8Renumbered()
+{
+    auto ws = atoms(88, QStringLiteral("C"));
+    std::vector<std::vector<int>> square(8, std::vector<int>(8));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            square[r][c] = r ^ c;
+    hardgraphs::latinSquareDesign(ws->TargetBonds, square);
+    copyShuffled(*ws, ws->TargetBonds, ws->Bonds, 43);
+    return ws;
+}
+
+// Cases hunted for the slowest check: each family's members renumbered
+// (passed) and against another member (failed). Reports the slowest single
+// check and which it was.
+void hardestFound(benchmark::State& state)
+{
+    struct Case {
+        std::string name;
+        Workspace ws;
+        bool renumbered; // so it must pass
+    };
+    std::vector<Case> cases;
+    const auto add = [&](std::string name, int n, const BondMatrix& target, const BondMatrix& drawn, quint32 seed) {
+        auto ws = atoms(n, QStringLiteral("C"));
+        ws->TargetBonds = target;
+        copyShuffled(*ws, drawn, ws->Bonds, seed);
+        cases.push_back({ std::move(name), std::move(ws), &target == &drawn });
+    };
+    const auto complemented = [](const BondMatrix& m, int n) {
+        BondMatrix out {};
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                out[i][j] = int16_t(i != j && m[i][j] == 0 ? 1 : 0);
+        return out;
+    };
+    for (const int v : { 15, 19, 21 })
+        for (quint32 seed = 1; seed <= 6; ++seed) {
+            BondMatrix a {}, b {};
+            const int n = steinerIncidence(a, v, seed);
+            steinerIncidence(b, v, seed + 100);
+            const std::string name = "STS(" + std::to_string(v) + ") " + std::to_string(seed);
+            add(name, n, a, a, seed);
+            add(name + " other", n, a, b, seed);
+            const BondMatrix c = complemented(a, n);
+            add(name + " complement", n, c, c, seed);
+            add(name + " complement other", n, complemented(a, n), complemented(b, n), seed);
+        }
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        BondMatrix a {}, b {};
+        hardgraphs::latinSquareDesign(a, randomLatinSquare(8, seed));
+        hardgraphs::latinSquareDesign(b, randomLatinSquare(8, seed + 100));
+        add("LS(8) " + std::to_string(seed), 88, a, a, seed);
+        add("LS(8) " + std::to_string(seed) + " other", 88, a, b, seed);
+    }
+    for (const int q : { 2, 3, 5 }) {
+        BondMatrix a {};
+        const int points = q * q + q + 1;
+        hardgraphs::incidence(a, hardgraphs::projectivePlane(q), points);
+        for (quint32 seed = 1; seed <= 4; ++seed)
+            add("PG(2, " + std::to_string(q) + ") " + std::to_string(seed), 2 * points, a, a, seed);
+    }
+    for (const auto& c : cases)
+        if (c.renumbered && !grading::checkAnswer(*c.ws).passed) {
+            state.SkipWithError((c.name + " renumbered failed").c_str());
+            return;
+        }
+    for (auto _ : state)
+        for (const auto& c : cases)
+            benchmark::DoNotOptimize(grading::checkAnswer(*c.ws));
+    double slowest = 0;
+    std::string which;
+    for (const auto& c : cases) {
+        // Processor time, which other work on a shared machine leaves alone.
+        double fastestRun = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const std::clock_t start = std::clock();
+            benchmark::DoNotOptimize(grading::checkAnswer(*c.ws));
+            fastestRun = std::min(fastestRun, 1e6 * double(std::clock() - start) / CLOCKS_PER_SEC);
+        }
+        if (fastestRun > slowest) {
+            slowest = fastestRun;
+            which = c.name;
+        }
+    }
+    state.counters["checks"] = double(cases.size());
+    state.counters["slowestUs"] = slowest;
+    state.SetLabel("slowest: " + which);
 }
 
 // Every GP(n, k) of up to 100 atoms, each renumbered at random. Reports the
@@ -488,6 +643,9 @@ CHECK_BENCHMARK(Steiner76Renumbered, steiner76Renumbered, true);
 CHECK_BENCHMARK(Steiner76AgainstOther, steiner76AgainstOther, false);
 CHECK_BENCHMARK(Steiner91Renumbered, steiner91Renumbered, true);
 CHECK_BENCHMARK(TwoSteiner100Renumbered, twoSteiner100Renumbered, true);
+CHECK_BENCHMARK(ProjectivePlane5Renumbered, projectivePlaneRenumbered, true);
+CHECK_BENCHMARK(LatinSquare8Renumbered, latinSquare8Renumbered, true);
+BENCHMARK(hardestFound)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(allPetersenRenumbered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

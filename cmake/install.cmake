@@ -33,7 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Boost.Graph is header-only: needed to build, nothing of it is installed or loaded.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), qt6-translations-l10n, libc6, libstdc++6")
+    "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), qt6-translations-l10n, libnauty2, libc6, libstdc++6")
 if(TARGET Qt6::PrintSupport)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6printsupport6 (>= 6.2)")
 endif()

@@ -32,7 +32,7 @@ ensure_packages() {
     fi
 }
 
-RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
+RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev libnauty2-dev)
 # librsvg2-bin: the check that the PNG pictures are what their SVG drawings render to.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file
     librsvg2-bin)

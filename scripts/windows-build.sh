@@ -3,7 +3,8 @@
 # prepared Qt for Windows, and packs the portable zip:
 #   build/windows/sobery-molekulu-<version>-windows-x64.zip
 # The Qt archive is MOL_WINDOWS_QT (by default ../shared/windows-qt/qt6.4.2-mingw64.tar.xz
-# from the repository's folder); everything else comes from Debian packages,
+# from the repository's folder), nauty's MOL_WINDOWS_NAUTY_ARCHIVE likewise (see below);
+# everything else comes from Debian packages,
 # and nothing is downloaded. With --all the test programs are built too.
 set -u
 source "$(dirname "$0")/common.sh"
@@ -35,6 +36,21 @@ if [ "$(cat "$QT/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
         exit 1
     fi
     echo "$sum" >"$QT/.archive-sha256"
+fi
+
+# nauty, linked statically: MOL_WINDOWS_NAUTY_ARCHIVE (by default
+# ../shared/windows-nauty/nauty2.8.6-mingw64.tar.xz), unpacked beside Qt.
+nauty_archive="${MOL_WINDOWS_NAUTY_ARCHIVE:-../shared/windows-nauty/nauty2.8.6-mingw64.tar.xz}"
+case "$nauty_archive" in /*) ;; *) nauty_archive="$ROOT/$nauty_archive" ;; esac
+nauty_sum="$(sha256sum "$nauty_archive" 2>/dev/null | cut -d' ' -f1)"
+if [ -z "$nauty_sum" ]; then
+    echo "No nauty for Windows at $nauty_archive (set MOL_WINDOWS_NAUTY_ARCHIVE)." >&2
+    exit 1
+elif [ "$(cat "$BUILD/nauty-mingw/.archive-sha256" 2>/dev/null)" != "$nauty_sum" ]; then
+    rm -rf "$BUILD/nauty-mingw"
+    mkdir -p "$BUILD"
+    tar -C "$BUILD" -xJf "$nauty_archive" && [ -f "$BUILD/nauty-mingw/lib/libnauty.a" ] || exit 1
+    echo "$nauty_sum" >"$BUILD/nauty-mingw/.archive-sha256"
 fi
 
 # The host's moc, rcc and uic must be of that Qt's version or later, which
@@ -119,6 +135,9 @@ mkdir -p "$stage/translations"
 for catalogue in qtbase; do
     cp "/usr/share/qt6/translations/${catalogue}_ru.qm" "$stage/translations/" || failed=1
 done
+
+# nauty's licence, as it asks.
+cp "$BUILD/nauty-mingw/COPYRIGHT.txt" "$stage/nauty-COPYRIGHT.txt" || failed=1
 
 mkdir -p "$stage/examples"
 cp "$ROOT/examples/school.mol" "$stage/examples/" || failed=1

@@ -100,7 +100,6 @@ CheckResult checkAnswer(const MoleculeWorkspace& ws)
         return r;
     const StructureMatch structure = matchStructure(n, ws.AtomSymbol, ws.TargetBonds, ws.Bonds);
     r.partner = structure.partner;
-    r.searchCutShort = structure.cutShort;
     r.passed = structure.found;
     return r;
 }

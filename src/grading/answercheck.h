@@ -30,8 +30,6 @@ struct CheckResult {
     // For each of the student's atoms, its partner in the structure pairing;
     // all 0 when there is none or the counting already failed.
     std::array<int16_t, MaxAtoms + 1> partner {};
-    // The structure search used up its bound; the check then fails.
-    bool searchCutShort = false;
 };
 
 // Compares Bonds with TargetBonds over atoms 1..AtomCount. First the

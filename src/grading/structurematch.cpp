@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <bit>
-#include <compare>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <tuple>
 #include <vector>
 
+// Last: its macros (TRUE, MAX, ...) would reach into the headers above.
+#include <nauty/nauty.h>
+#include <nauty/nausparse.h>
+#include <nauty/nautinv.h>
+
 namespace grading {
 
 namespace {
-
-// Automorphisms kept for pruning; the first ones found do most of it.
-constexpr size_t MaxAutomorphisms = 2 * MaxAtoms;
 
 // Vertices number atoms from 0. In the graph of both molecules, vertex v < n
 // is the target's atom v + 1 and vertex n + j - 1 the student's atom j.
@@ -181,7 +182,6 @@ class Refiner {
 public:
     // With both molecules in the graph (vertices below `sideSize` are the
     // target's), every cell must hold as many of each, or no pairing exists.
-    // 0: a single molecule.
     Refiner(const Graph& g, int sideSize)
         : m_graph(g)
         , m_sideSize(sideSize)
@@ -192,24 +192,7 @@ public:
 
     void setBudget(int64_t budget) { m_budget = budget; }
     int64_t steps() const { return m_steps; }
-    void spend(int64_t steps) { m_steps += steps; }
     bool exhausted() const { return m_steps > m_budget; }
-
-    // Records what the refinements from here on do, event by event (which
-    // cell splits, into parts of which counts and sizes): the same in any
-    // numbering of the graph. The record is compared with `reference` (if
-    // any) as it grows, so that a refinement that falls below it stops at
-    // once.
-    void startTrace(const std::vector<uint64_t>* reference)
-    {
-        m_tracing = true;
-        m_reference = reference;
-        m_events.clear();
-        m_order = 0;
-    }
-    const std::vector<uint64_t>& events() const { return m_events; }
-    // The record against the reference: -1, 0 or 1.
-    int order() const { return m_order; }
 
     void enqueue(int cell)
     {
@@ -231,39 +214,20 @@ public:
         for (int k = cell + count; k < cell + size; ++k)
             p.cellOf[p.lab[k]] = Vertex(cell + count);
         enqueue(cell);
-        event(uint64_t(cell));
         // The walk through the cell, and the copy of the partition before it.
         m_steps += size + 16;
     }
 
-    // False when a cell loses its balance, the budget runs out or the record
-    // falls below its reference.
+    // False when a cell loses its balance or the budget runs out.
     bool refine(Partition& p);
 
 private:
-    void event(uint64_t x)
-    {
-        if (!m_tracing)
-            return;
-        if (m_order == 0 && m_reference) {
-            const size_t k = m_events.size();
-            if (k >= m_reference->size() || x > (*m_reference)[k])
-                m_order = 1;
-            else if (x < (*m_reference)[k])
-                m_order = -1;
-        }
-        m_events.push_back(x);
-    }
     bool splitCell(Partition& p, const Vertex* touched, int hits);
 
     const Graph& m_graph;
     const int m_sideSize;
     int64_t m_budget = std::numeric_limits<int64_t>::max();
     int64_t m_steps = 0;
-    bool m_tracing = false;
-    const std::vector<uint64_t>* m_reference = nullptr;
-    std::vector<uint64_t> m_events;
-    int m_order = 0;
     std::array<int, MaxVertices> m_count {}; // neighbours in the splitter
     std::array<bool, MaxVertices> m_queued {};
     std::vector<Vertex> m_queue;
@@ -307,13 +271,8 @@ bool Refiner::refine(Partition& p)
         }
         for (const Vertex x : m_touched)
             m_count[x] = 0;
-        if (exhausted() || m_order < 0)
+        if (exhausted())
             ok = false;
-    }
-    // A record that agrees with the start of a longer reference comes below it.
-    if (ok && m_order == 0 && m_reference && m_events.size() < m_reference->size()) {
-        m_order = -1;
-        ok = false;
     }
     for (size_t k = head; k < m_queue.size(); ++k)
         m_queued[m_queue[k]] = false;
@@ -334,14 +293,12 @@ bool Refiner::splitCell(Partition& p, const Vertex* touched, int hits)
     for (int k = 0; k < hits; ++k)
         p.place(touched[k], start + untouched + k);
     m_steps += hits;
-    event(uint64_t(start));
 
     const bool wasQueued = m_queued[start];
     int largest = start;
     int largestSize = untouched;
     if (untouched > 0) {
         p.cellSize[start] = Vertex(untouched);
-        event(uint64_t(untouched));
     }
     for (int f = start + untouched; f < start + size;) {
         const int count = m_count[p.lab[f]];
@@ -352,10 +309,9 @@ bool Refiner::splitCell(Partition& p, const Vertex* touched, int hits)
             p.cellOf[p.lab[e]] = Vertex(f);
         }
         // The cell was balanced, so the untouched part is when these are.
-        if (m_sideSize > 0 && 2 * firstSide != e - f)
+        if (2 * firstSide != e - f)
             return false;
         p.cellSize[f] = Vertex(e - f);
-        event(uint64_t(count) << 16 | uint64_t(e - f));
         if (e - f > largestSize) {
             largest = f;
             largestSize = e - f;
@@ -386,7 +342,7 @@ bool startPartition(Partition& p, Refiner& refiner, const std::vector<Key>& key,
             firstSide += p.lab[end] < sideSize ? 1 : 0;
             p.cellOf[p.lab[end]] = Vertex(start);
         }
-        if (sideSize > 0 && 2 * firstSide != end - start)
+        if (2 * firstSide != end - start)
             return false;
         p.cellSize[start] = Vertex(end - start);
         refiner.enqueue(start);
@@ -458,246 +414,6 @@ private:
     std::vector<Partition> m_levels;
 };
 
-// A graph renumbered by the positions of a discrete partition: row k holds
-// the positions of the neighbours of the vertex at position k.
-using LeafGraph = std::array<AtomSet, MaxAtoms>;
-
-// Canonical labelling of one molecule, in the established way: the same tree
-// of individualisations and refinements over its atoms alone, of which it
-// keeps the greatest leaf by (the refinements' records along its path, the
-// graph renumbered by it). Isomorphic graphs have the same greatest leaf, so
-// two molecules pair exactly when their greatest leaves' graphs are equal.
-// What keeps the tree small: a refinement whose record falls below the best
-// path's stops, and its subtree is left out; a leaf whose graph equals the
-// first or the best leaf's shows an automorphism, so the search returns to
-// where their paths part (what is left there is an image of what was
-// searched); and on the first path, a child in the orbit of one already
-// searched, under the automorphisms found that fix the path to it, is left
-// out.
-class CanonicalSearch {
-public:
-    CanonicalSearch(const Graph& g, Refiner& refiner)
-        : m_graph(g)
-        , m_refiner(refiner)
-        , m_n(g.vertices)
-        , m_levels(size_t(m_n) + 1)
-        , m_events(size_t(m_n) + 1)
-        , m_parent(size_t(m_n))
-        , m_orbitSearched(size_t(m_n))
-        , m_merged(size_t(m_n))
-    {
-    }
-
-    // False when the budget ran out.
-    bool run(const Partition& root)
-    {
-        m_levels[0] = root;
-        explore(0);
-        return !m_refiner.exhausted();
-    }
-
-    const Partition& best() const { return m_best.leaf; }
-    const LeafGraph& bestGraph() const { return m_best.graph; }
-
-private:
-    struct Leaf {
-        int depth = -1;
-        std::array<Vertex, MaxAtoms> path {};
-        std::vector<std::vector<uint64_t>> events; // per depth, from 1
-        Partition leaf;
-        LeafGraph graph;
-    };
-
-    void explore(int level);
-    void reachLeaf(int level);
-    void joinOrbits(int level);
-    void recordAutomorphism(const Partition& from, const Partition& to);
-
-    // The depth where the path to `level` parts from `other`'s path.
-    int parting(int level, const Leaf& other) const
-    {
-        int d = 0;
-        while (d < level && d < other.depth && m_path[d] == other.path[d])
-            ++d;
-        return d;
-    }
-    bool sameRecords(int level, const Leaf& other) const
-    {
-        return level == other.depth
-            && std::equal(m_events.begin() + 1, m_events.begin() + level + 1, other.events.begin() + 1);
-    }
-    void keep(Leaf& leaf, int level)
-    {
-        leaf.depth = level;
-        leaf.path = m_path;
-        leaf.events.assign(m_events.begin(), m_events.begin() + level + 1);
-        leaf.leaf = m_levels[level];
-        leaf.graph = m_current;
-    }
-    int orbit(int level, int v)
-    {
-        while (m_parent[level][v] != v)
-            v = m_parent[level][v] = m_parent[level][m_parent[level][v]];
-        return v;
-    }
-
-    const Graph& m_graph;
-    Refiner& m_refiner;
-    const int m_n;
-    std::vector<Partition> m_levels;
-    std::array<Vertex, MaxAtoms> m_path {};
-    std::vector<std::vector<uint64_t>> m_events; // of the refinement that made each depth
-    // Per depth, the path's records so far against the best path's: -1, 0, 1.
-    std::array<int, MaxAtoms + 1> m_order {};
-    LeafGraph m_current {};
-    Leaf m_first;
-    Leaf m_best;
-    int m_returnTo = -1;
-    // The automorphisms found; and per depth of the first path, the orbits of
-    // those that fix the path above it, how many of them have been taken in, and
-    // which orbits have had a child searched.
-    std::vector<std::array<Vertex, MaxAtoms>> m_automorphisms;
-    std::vector<std::array<Vertex, MaxAtoms>> m_parent;
-    std::vector<std::array<bool, MaxAtoms>> m_orbitSearched;
-    std::vector<size_t> m_merged;
-};
-
-void CanonicalSearch::explore(int level)
-{
-    const Partition& p = m_levels[level];
-    const int cell = cellToSplit(p, m_n, 1);
-    if (cell < 0) {
-        reachLeaf(level);
-        return;
-    }
-    // Orbits are kept on the first path only. Anywhere else an automorphism
-    // found sends the search back to where the paths part, which leaves out
-    // most of what orbits would; merging them afresh at every node cost more
-    // than all the rest of the search.
-    const bool firstPath = m_first.depth < 0 || parting(level, m_first) == level;
-    if (firstPath) {
-        for (int v = 0; v < m_n; ++v) {
-            m_parent[level][v] = Vertex(v);
-            m_orbitSearched[level][v] = false;
-        }
-        m_merged[level] = 0;
-        m_refiner.spend(m_n);
-    }
-
-    const int size = p.cellSize[cell];
-    std::array<Vertex, MaxAtoms> members;
-    std::copy(p.lab.begin() + cell, p.lab.begin() + cell + size, members.begin());
-    for (int k = 0; k < size; ++k) {
-        const Vertex v = members[k];
-        if (firstPath) {
-            joinOrbits(level);
-            bool& searched = m_orbitSearched[level][orbit(level, v)];
-            if (searched)
-                continue;
-            searched = true;
-        }
-
-        // Only a path that agrees with the best so far is compared as it
-        // grows; one already above it needs no comparing, and nor does one
-        // that goes on where the best has ended (it comes after it).
-        const bool compared = m_best.depth > level && m_order[level] == 0;
-        m_refiner.startTrace(compared ? &m_best.events[level + 1] : nullptr);
-        Partition& q = m_levels[level + 1];
-        q = p;
-        m_refiner.individualise(q, cell, &v, 1);
-        const bool refined = m_refiner.refine(q);
-        if (m_refiner.exhausted())
-            return;
-        if (!refined)
-            continue; // below the best
-        m_path[level] = v;
-        m_events[level + 1] = m_refiner.events();
-        m_order[level + 1] = m_best.depth < 0 ? 0 : compared ? m_refiner.order() : 1;
-        explore(level + 1);
-        if (m_refiner.exhausted())
-            return;
-        if (m_returnTo >= 0) {
-            if (m_returnTo < level)
-                return;
-            m_returnTo = -1;
-        }
-    }
-}
-
-// Takes the automorphisms found since last time that fix the path to the
-// node at `level` into its orbits.
-void CanonicalSearch::joinOrbits(int level)
-{
-    for (; m_merged[level] < m_automorphisms.size(); ++m_merged[level]) {
-        const auto& image = m_automorphisms[m_merged[level]];
-        m_refiner.spend(level);
-        bool fixesPath = true;
-        for (int d = 0; d < level && fixesPath; ++d)
-            fixesPath = image[m_path[d]] == m_path[d];
-        if (!fixesPath)
-            continue;
-        m_refiner.spend(m_n);
-        for (int v = 0; v < m_n; ++v) {
-            const int a = orbit(level, v);
-            const int b = orbit(level, image[v]);
-            if (a != b) {
-                m_parent[level][b] = Vertex(a);
-                m_orbitSearched[level][a] = m_orbitSearched[level][a] || m_orbitSearched[level][b];
-            }
-        }
-    }
-}
-
-void CanonicalSearch::reachLeaf(int level)
-{
-    const Partition& p = m_levels[level];
-    m_current = LeafGraph {};
-    for (int k = 0; k < m_n; ++k) {
-        const int v = p.lab[k];
-        for (int e = m_graph.first[v]; e < m_graph.first[v + 1]; ++e) {
-            const int w = p.position[m_graph.next[e]];
-            m_current[k][w / 64] |= uint64_t(1) << (w % 64);
-        }
-    }
-    m_refiner.spend(m_n + m_graph.first[m_n]);
-
-    if (m_first.depth < 0) {
-        keep(m_first, level);
-        keep(m_best, level);
-        return;
-    }
-    if (sameRecords(level, m_first) && m_current == m_first.graph) {
-        recordAutomorphism(m_first.leaf, p);
-        m_returnTo = parting(level, m_first);
-        return;
-    }
-    int order = m_order[level];
-    if (order == 0 && level != m_best.depth)
-        order = level < m_best.depth ? -1 : 1;
-    if (order == 0)
-        order = m_current < m_best.graph ? -1 : m_current == m_best.graph ? 0 : 1;
-    if (order > 0) {
-        keep(m_best, level);
-        // The path to the new best agrees with it all the way.
-        std::fill(m_order.begin(), m_order.begin() + level + 1, 0);
-    } else if (order == 0) {
-        recordAutomorphism(m_best.leaf, p);
-        m_returnTo = parting(level, m_best);
-    }
-}
-
-// Keeps the automorphism that takes the vertex at each position of `from`
-// to the one at the same position of `to`.
-void CanonicalSearch::recordAutomorphism(const Partition& from, const Partition& to)
-{
-    if (m_automorphisms.size() >= MaxAutomorphisms)
-        return;
-    std::array<Vertex, MaxAtoms>& image = m_automorphisms.emplace_back();
-    for (int k = 0; k < m_n; ++k)
-        image[from.lab[k]] = to.lab[k];
-    m_refiner.spend(m_n);
-}
-
 // Does partner (student's atom -> target atom, 1-based) keep symbols, sums
 // and joins? The joins are read from the matrices themselves, so that a pass
 // never rests on the search alone. Both molecules have as many joins, so it
@@ -738,9 +454,155 @@ struct Molecules {
     }
 };
 
-// The connected pieces of a molecule, each a list of its atoms (from 0) in
-// ascending order.
-std::vector<std::vector<int>> pieces(const Side& side, int n)
+// nauty's search, first plain: molecules and highly symmetric graphs (the
+// projective planes) end within a few dozen nodes. A search that goes past
+// PlainNodes is stopped, and every piece of both molecules is labelled again
+// with a vertex invariant, below, that tells apart the atoms of graphs that
+// are regular in every way refinement sees (incidence graphs of Steiner
+// systems, Latin squares as designs), where the plain search would run
+// through thousands of nodes. Either way both molecules are labelled alike,
+// so alike molecules come out alike.
+constexpr long PlainNodes = 64;
+
+// The nodes of the running search; it is stopped past the limit (0: none).
+// nauty runs on one thread here, as the check does.
+long nodesSearched = 0;
+long nodeLimit = 0;
+
+void countNode(graph*, int*, int*, int, int, int, int, int, int)
+{
+    if (nodeLimit > 0 && ++nodesSearched > nodeLimit)
+        nauty_kill_request = 1;
+}
+
+// Does `invar` tell apart two vertices of one cell?
+bool splitsCell(const int* lab, const int* ptn, int level, const int* invar, int n)
+{
+    for (int first = 0; first < n;) {
+        int last = first;
+        while (ptn[last] > level)
+            ++last;
+        for (int k = first + 1; k <= last; ++k)
+            if (invar[lab[k]] != invar[lab[first]])
+                return true;
+        first = last + 1;
+    }
+    return false;
+}
+
+// At the root only: nauty's count of Fano-like quadrilaterals, which splits
+// the points of Steiner systems and planes at little cost; where it splits
+// nothing, its count of vertices joined to an odd number of each four in a
+// cell, which splits Latin squares' cells.
+void designInvariant(graph* g, int* lab, int* ptn, int level, int numcells, int tvpos, int* invar, int invararg,
+    boolean digraph, int m, int n)
+{
+    cellfano2(g, lab, ptn, level, numcells, tvpos, invar, invararg, digraph, m, n);
+    if (!splitsCell(lab, ptn, level, invar, n))
+        cellquads(g, lab, ptn, level, numcells, tvpos, invar, invararg, digraph, m, n);
+}
+
+// One connected piece of a molecule as nauty labels it canonically: each
+// position's colour, the piece's graph renumbered by the labelling, and the
+// molecule's atom (from 0) at each position.
+struct CanonicalPiece {
+    std::vector<int> colour;
+    std::vector<setword> graph;
+    std::vector<int> atom;
+
+    bool operator<(const CanonicalPiece& other) const
+    {
+        return std::tie(colour, graph) < std::tie(other.colour, other.graph);
+    }
+    bool operator==(const CanonicalPiece& other) const
+    {
+        return colour == other.colour && graph == other.graph;
+    }
+};
+
+// Labels `atoms`, a connected piece of a molecule whose rows (with
+// `complement`, the pairs not joined) are `rows`. Its first colours are the
+// cells of `root`, the refined partition of both molecules, read from
+// `cellOf`: the same cell stands for the same colour in both molecules.
+CanonicalPiece labelPiece(const std::vector<AtomSet>& rows, const std::vector<int>& atoms,
+    const std::vector<int>& cellOf, bool plain, bool& stopped)
+{
+    const int size = int(atoms.size());
+    const int m = SETWORDSNEEDED(size);
+    std::vector<int> local(MaxAtoms, -1);
+    for (int k = 0; k < size; ++k)
+        local[atoms[k]] = k;
+    std::vector<int> lab(size), ptn(size), orbits(size);
+    for (int k = 0; k < size; ++k)
+        lab[k] = k;
+    std::sort(lab.begin(), lab.end(), [&](int a, int b) { return cellOf[atoms[a]] < cellOf[atoms[b]]; });
+    for (int k = 0; k < size; ++k)
+        ptn[k] = k + 1 < size && cellOf[atoms[lab[k]]] == cellOf[atoms[lab[k + 1]]] ? 1 : 0;
+
+    statsblk stats;
+    CanonicalPiece out;
+    out.graph.assign(size_t(m) * size_t(size), 0);
+    nodesSearched = 0;
+    nodeLimit = plain ? PlainNodes : 0;
+    if (plain) {
+        // The plain search on the sparse form, whose refinement costs by the
+        // joins rather than by the atoms squared.
+        std::vector<size_t> first(size);
+        std::vector<int> degree(size);
+        std::vector<int> ends;
+        ends.reserve(size_t(size) * 4 + 1);
+        for (int k = 0; k < size; ++k) {
+            first[k] = ends.size();
+            forEachMember(rows[atoms[k]], [&](int a) { ends.push_back(local[a]); });
+            degree[k] = int(ends.size() - first[k]);
+        }
+        const size_t joins = ends.size();
+        ends.push_back(0); // never empty
+        SG_DECL(sg);
+        sg.nv = size;
+        sg.nde = joins;
+        sg.v = first.data();
+        sg.d = degree.data();
+        sg.e = ends.data();
+        sg.vlen = size_t(size);
+        sg.dlen = size_t(size);
+        sg.elen = joins;
+        SG_DECL(canonical);
+        DEFAULTOPTIONS_SPARSEGRAPH(options);
+        options.getcanon = TRUE;
+        options.defaultptn = FALSE;
+        options.usernodeproc = countNode;
+        sparsenauty(&sg, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+        if (stats.errstatus == 0)
+            for (int k = 0; k < size; ++k)
+                for (int e = 0; e < canonical.d[k]; ++e)
+                    ADDELEMENT(GRAPHROW(out.graph.data(), k, m), canonical.e[canonical.v[k] + e]);
+        SG_FREE(canonical);
+    } else {
+        std::vector<graph> g(size_t(m) * size_t(size), 0);
+        for (int k = 0; k < size; ++k)
+            forEachMember(rows[atoms[k]], [&](int a) { ADDELEMENT(GRAPHROW(g.data(), k, m), local[a]); });
+        DEFAULTOPTIONS_GRAPH(options);
+        options.getcanon = TRUE;
+        options.defaultptn = FALSE;
+        options.invarproc = designInvariant;
+        options.mininvarlevel = 0;
+        options.maxinvarlevel = 1;
+        densenauty(g.data(), lab.data(), ptn.data(), orbits.data(), &options, &stats, m, size, out.graph.data());
+    }
+    if (stats.errstatus != 0) {
+        nauty_kill_request = 0;
+        stopped = true;
+    }
+    for (int k = 0; k < size; ++k) {
+        out.atom.push_back(atoms[lab[k]]);
+        out.colour.push_back(cellOf[atoms[lab[k]]]);
+    }
+    return out;
+}
+
+// The connected pieces of the graph `rows`, each a list of its atoms.
+std::vector<std::vector<int>> pieces(const std::vector<AtomSet>& rows, int n)
 {
     std::vector<std::vector<int>> found;
     std::vector<bool> seen(n, false);
@@ -750,138 +612,64 @@ std::vector<std::vector<int>> pieces(const Side& side, int n)
         std::vector<int>& piece = found.emplace_back(1, start);
         seen[start] = true;
         for (size_t k = 0; k < piece.size(); ++k)
-            forEachMember(side.joins[piece[k]], [&](int a) {
+            forEachMember(rows[piece[k]], [&](int a) {
                 if (!seen[a]) {
                     seen[a] = true;
                     piece.push_back(a);
                 }
             });
-        std::sort(piece.begin(), piece.end());
     }
     return found;
 }
 
-// One connected piece of a molecule in the order of its canonical labelling.
-struct CanonicalPiece {
-    std::vector<int> atoms; // the molecule's atoms (from 0)
-    std::vector<Key> keys; // and their first colours
-    bool complement = false; // graph holds the pairs not joined
-    LeafGraph graph {};
-
-    auto operator<=>(const CanonicalPiece& other) const
-    {
-        return std::tie(keys, complement, graph) <=> std::tie(other.keys, other.complement, other.graph);
-    }
-    bool operator==(const CanonicalPiece& other) const
-    {
-        return keys == other.keys && complement == other.complement && graph == other.graph;
-    }
-};
-
-// Labels `atoms`, a connected piece of the molecule `side` whose first
-// colours are `key`, spending the refiner's budget. False when it runs out.
-bool labelPiece(const Side& side, const std::vector<Key>& key, const std::vector<int>& atoms, int64_t budget,
-    int64_t& steps, CanonicalPiece& out)
+// Pairs the molecules through nauty's canonical labellings of their connected
+// pieces (of the complements, for dense molecules), alike pieces paired
+// atom by atom; false when the pieces differ. Each piece is labelled on its
+// own: one search over the whole would try every leaf of one piece with
+// every leaf of another.
+bool pairCanonically(const Molecules& mol, const Partition& root, Partners& partner)
 {
-    const int size = int(atoms.size());
-    std::vector<int> local(MaxAtoms, -1);
-    for (int k = 0; k < size; ++k)
-        local[atoms[k]] = k;
-    Side piece;
-    std::vector<Key> pieceKey(size);
-    for (int k = 0; k < size; ++k) {
-        pieceKey[k] = key[atoms[k]];
-        forEachMember(side.joins[atoms[k]], [&](int a) {
-            piece.joins[k][local[a] / 64] |= uint64_t(1) << (local[a] % 64);
-            ++piece.joinCount;
-        });
-    }
-    piece.joinCount /= 2;
-    out.complement = 4 * piece.joinCount > size * (size - 1);
-    if (out.complement) {
-        // The complement may fall apart, and one search over it would try
-        // every leaf of one part with every leaf of another. Each part is
-        // labelled on its own and the parts follow in their labellings'
-        // order, so alike pieces still come out alike.
-        Side flipped;
-        for (int k = 0; k < size; ++k)
-            flipped.joins[k] = neighbours(piece, k, size, true);
-        const std::vector<std::vector<int>> parts = pieces(flipped, size);
-        if (parts.size() > 1) {
-            std::vector<CanonicalPiece> labelled(parts.size());
-            for (size_t k = 0; k < parts.size(); ++k)
-                if (!labelPiece(flipped, pieceKey, parts[k], budget, steps, labelled[k]))
-                    return false;
-            std::sort(labelled.begin(), labelled.end());
-            std::vector<int> order;
-            for (const CanonicalPiece& part : labelled) {
-                order.insert(order.end(), part.atoms.begin(), part.atoms.end());
-                out.keys.insert(out.keys.end(), part.keys.begin(), part.keys.end());
-            }
-            std::vector<int> at(size);
-            for (int k = 0; k < size; ++k) {
-                at[order[k]] = k;
-                out.atoms.push_back(atoms[order[k]]);
-            }
-            for (int k = 0; k < size; ++k)
-                forEachMember(flipped.joins[order[k]],
-                    [&](int a) { out.graph[k][at[a] / 64] |= uint64_t(1) << (at[a] % 64); });
-            return true;
-        }
-    }
-
-    const Graph g = makeGraph({ &piece }, size, out.complement);
-    Refiner refiner(g, 0);
-    refiner.setBudget(budget - steps);
-    Partition root;
-    startPartition(root, refiner, pieceKey, size, 0);
-    CanonicalSearch canonical(g, refiner);
-    const bool done = refiner.refine(root) && canonical.run(root);
-    steps += refiner.steps();
-    if (!done)
-        return false;
-    out.atoms.resize(size);
-    out.keys.resize(size);
-    for (int k = 0; k < size; ++k) {
-        out.atoms[k] = atoms[canonical.best().lab[k]];
-        out.keys[k] = pieceKey[canonical.best().lab[k]];
-    }
-    out.graph = canonical.bestGraph();
-    return true;
-}
-
-// Gives each connected piece of both molecules its canonical labelling, and
-// pairs the pieces that are alike, atoms in the same place of both. Each
-// piece is labelled on its own: the search over a whole molecule would try
-// every leaf of one piece against every leaf of another. False when the
-// molecules differ or the budget (steps spent so far in `steps`) runs out
-// first; which of the two, `exhausted` says.
-bool pairCanonically(const Molecules& m, int64_t budget, int64_t& steps, bool& exhausted, Partners& partner)
-{
+    const int n = mol.n;
+    static const bool linked = [] {
+        // Stops the program at once should the headers and the library disagree on the word size.
+        nauty_check(WORDSIZE, SETWORDSNEEDED(MaxAtoms), MaxAtoms, NAUTYVERSIONID);
+        return true;
+    }();
+    (void)linked;
     std::array<std::vector<CanonicalPiece>, 2> labelled;
-    for (int side = 0; side < 2; ++side) {
-        const Side& molecule = side == 0 ? m.targetSide : m.answerSide;
-        const std::vector<Key> key(m.key.begin() + side * m.n, m.key.begin() + (side + 1) * m.n);
-        for (const std::vector<int>& atoms : pieces(molecule, m.n)) {
-            exhausted = !labelPiece(molecule, key, atoms, budget, steps, labelled[side].emplace_back());
-            if (exhausted)
-                return false;
+    bool stopped = false;
+    for (const bool plain : { true, false }) {
+        for (int side = 0; side < 2 && !stopped; ++side) {
+            const Side& molecule = side == 0 ? mol.targetSide : mol.answerSide;
+            std::vector<int> cellOf(n);
+            for (int k = 0; k < 2 * n; ++k)
+                if (const int v = root.lab[k] - side * n; v >= 0 && v < n)
+                    cellOf[v] = root.cellOf[root.lab[k]];
+            std::vector<AtomSet> rows(n);
+            for (int i = 0; i < n; ++i)
+                rows[i] = neighbours(molecule, i, n, mol.complement);
+            for (const std::vector<int>& atoms : pieces(rows, n))
+                if (!stopped)
+                    labelled[side].push_back(labelPiece(rows, atoms, cellOf, plain, stopped));
+            std::sort(labelled[side].begin(), labelled[side].end());
         }
-        std::sort(labelled[side].begin(), labelled[side].end());
+        if (!stopped)
+            break;
+        labelled = {};
+        stopped = false;
     }
     if (labelled[0] != labelled[1])
         return false;
     for (size_t piece = 0; piece < labelled[0].size(); ++piece)
-        for (size_t k = 0; k < labelled[0][piece].atoms.size(); ++k)
-            partner[labelled[1][piece].atoms[k] + 1] = int16_t(labelled[0][piece].atoms[k] + 1);
-    return m.kept(partner);
+        for (size_t k = 0; k < labelled[0][piece].atom.size(); ++k)
+            partner[labelled[1][piece].atom[k] + 1] = int16_t(labelled[0][piece].atom[k] + 1);
+    return mol.kept(partner);
 }
 
 } // namespace
 
 StructureMatch matchStructure(
-    int n, const AtomSymbols& symbols, const BondMatrix& target, const BondMatrix& answer, int64_t budget,
-    int64_t quickSearch)
+    int n, const AtomSymbols& symbols, const BondMatrix& target, const BondMatrix& answer, int64_t quickSearch)
 {
     StructureMatch r;
     n = std::clamp(n, 0, MaxAtoms);
@@ -909,7 +697,7 @@ StructureMatch matchStructure(
     Refiner refiner(both, n);
     PairSearch pairs(refiner, n);
     // The first refinement is bounded by itself; only what follows spends the
-    // budget.
+    // quick search's steps.
     if (!startPartition(pairs.root(), refiner, m.key, 2 * n, n) || !refiner.refine(pairs.root()))
         return r;
     const int64_t rootSteps = refiner.steps();
@@ -925,18 +713,18 @@ StructureMatch matchStructure(
     };
     // Molecules, and most symmetric graphs, pair within a few thousand steps.
     // Where this search runs long, it mostly tries the same choice over and
-    // over in parts that are images of one another; canonical labelling sees
-    // those images, and settles the rest.
-    refiner.setBudget(rootSteps + std::min(budget, quickSearch));
+    // over in parts that are images of one another; nauty sees those images,
+    // and settles the rest without a bound.
+    refiner.setBudget(rootSteps + quickSearch);
     bool found = pairs.descend(0, accept);
     r.searchSteps = refiner.steps() - rootSteps;
-    bool exhausted = refiner.exhausted();
-    if (!found && exhausted && budget > quickSearch)
-        found = pairCanonically(m, budget, r.searchSteps, exhausted, partner);
-    if (!found) {
-        r.cutShort = exhausted;
-        return r;
+    if (!found && refiner.exhausted()) {
+        partner = {};
+        r.labelled = true;
+        found = pairCanonically(m, pairs.root(), partner);
     }
+    if (!found)
+        return r;
     r.found = true;
     r.partner = partner;
     return r;

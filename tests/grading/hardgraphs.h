@@ -90,6 +90,55 @@ inline void incidence(BondMatrix& m, const std::vector<std::array<int, 3>>& bloc
             join(m, first + p, first + v + int(b));
 }
 
+// The incidence graph of any blocks on v points, from atom `first` on.
+inline void incidence(BondMatrix& m, const std::vector<std::vector<int>>& blocks, int v, int first = 1)
+{
+    for (size_t b = 0; b < blocks.size(); ++b)
+        for (int p : blocks[b])
+            join(m, first + p, first + v + int(b));
+}
+
+// The lines of the projective plane over GF(q), q prime: q^2 + q + 1 points,
+// as many lines, q + 1 points on each line and q + 1 lines through each
+// point, two points on exactly one line. Points and lines are the vectors of
+// GF(q)^3 whose first entry that is not 0 is 1; a point lies on a line when
+// their product is 0.
+inline std::vector<std::vector<int>> projectivePlane(int q)
+{
+    std::vector<std::array<int, 3>> vectors;
+    for (int a = 0; a < q; ++a)
+        for (int b = 0; b < q; ++b)
+            vectors.push_back({ 1, a, b });
+    for (int b = 0; b < q; ++b)
+        vectors.push_back({ 0, 1, b });
+    vectors.push_back({ 0, 0, 1 });
+    std::vector<std::vector<int>> lines(vectors.size());
+    for (size_t l = 0; l < vectors.size(); ++l)
+        for (size_t p = 0; p < vectors.size(); ++p) {
+            int product = 0;
+            for (int k = 0; k < 3; ++k)
+                product += vectors[l][k] * vectors[p][k];
+            if (product % q == 0)
+                lines[l].push_back(int(p));
+        }
+    return lines;
+}
+
+// A Latin square of order n as a design: n rows, n columns and n symbols
+// from atom `first` on, then one atom for each of the n^2 cells, joined to
+// its row, its column and its symbol square[r][c].
+inline void latinSquareDesign(BondMatrix& m, const std::vector<std::vector<int>>& square, int first = 1)
+{
+    const int n = int(square.size());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const int cell = first + 3 * n + r * n + c;
+            join(m, cell, first + r);
+            join(m, cell, first + n + c);
+            join(m, cell, first + 2 * n + square[r][c]);
+        }
+}
+
 // Sixteen alike atoms, from atom `first` on, joined six times each in one of
 // two ways that colour refinement cannot tell apart: a 4 x 4 grid joined
 // along rows and columns (the rook's graph), or along rows, columns and one

@@ -200,6 +200,51 @@ BondMatrix triangleHub(bool hexagon)
     return m;
 }
 
+// PG(2, 5) as atoms: its 31 points, then its 31 lines, each joined to its
+// six points. With `switched`, two joins trade ends: point p leaves line L
+// for a line M not through it, and a point of M not on L takes p's place on
+// L. Every atom keeps six bonds, but p now shares two lines with some other
+// points, which no two points of a plane do.
+BondMatrix projectivePlane5(bool switched)
+{
+    BondMatrix m {};
+    const auto lines = hardgraphs::projectivePlane(5);
+    hardgraphs::incidence(m, lines, 31);
+    if (switched) {
+        const int p = 0;
+        const auto through = [&](size_t l, int point) {
+            return std::find(lines[l].begin(), lines[l].end(), point) != lines[l].end();
+        };
+        size_t l = 0;
+        while (!through(l, p))
+            ++l;
+        size_t other = 0;
+        while (through(other, p))
+            ++other;
+        const int q = *std::find_if(lines[other].begin(), lines[other].end(), [&](int x) { return !through(l, x); });
+        join(m, 1 + p, 32 + int(l), 0);
+        join(m, 1 + q, 32 + int(other), 0);
+        join(m, 1 + p, 32 + int(other));
+        join(m, 1 + q, 32 + int(l));
+    }
+    return m;
+}
+
+// Pairs of the first 31 atoms (the points) that share two or more of the
+// atoms 32..62 (the lines).
+int pointsOnTwoLines(const BondMatrix& m)
+{
+    int pairs = 0;
+    for (int a = 1; a <= 31; ++a)
+        for (int b = a + 1; b <= 31; ++b) {
+            int shared = 0;
+            for (int l = 32; l <= 62; ++l)
+                shared += m[a][l] != 0 && m[b][l] != 0 ? 1 : 0;
+            pairs += shared >= 2 ? 1 : 0;
+        }
+    return pairs;
+}
+
 } // namespace
 
 class TestAnswerCheck : public QObject {
@@ -211,7 +256,7 @@ private slots:
     void sumsStopAtLimits();
     void sampleLibraryPassesShuffled();
     void sampleLibraryIsomersFail();
-    void searchBoundNeverPasses();
+    void quickSearchHandsOver();
     void symmetricGraphs_data();
     void symmetricGraphs();
     void everyPetersenGraphRenumbered();
@@ -221,6 +266,10 @@ private slots:
     void complementedSteinerPairs();
     void hubWithTriangles_data();
     void hubWithTriangles();
+    void projectivePlane_data();
+    void projectivePlane();
+    void latinSquares_data();
+    void latinSquares();
     void verdictTexts();
     void applyVerdict_data();
     void applyVerdict();
@@ -507,25 +556,35 @@ void TestAnswerCheck::sampleLibraryIsomersFail()
     QVERIFY(pairs >= 2);
 }
 
-void TestAnswerCheck::searchBoundNeverPasses()
+void TestAnswerCheck::quickSearchHandsOver()
 {
     // Benzene's carbons stay alike after refinement, so the search decides.
+    const QString symbols = QStringLiteral("C C C C C C H H H H H H");
     const QString benzeneH = QStringLiteral(" 1-7 2-8 3-9 4-10 5-11 6-12");
-    const auto ws = fixture::molecule(QStringLiteral("C C C C C C H H H H H H"),
-        QStringLiteral("1=2 2-3 3=4 4-5 5=6 6-1") + benzeneH,
+    const auto ws = fixture::molecule(symbols, QStringLiteral("1=2 2-3 3=4 4-5 5=6 6-1") + benzeneH,
         QStringLiteral("1-2 2=3 3-4 4=5 5-6 6=1") + benzeneH);
 
     const grading::StructureMatch full
         = grading::matchStructure(ws->AtomCount, ws->AtomSymbol, ws->TargetBonds, ws->Bonds);
     QVERIFY(full.found);
-    QVERIFY(!full.cutShort);
+    QVERIFY(!full.labelled);
     QVERIFY(full.searchSteps > 1);
 
+    // Out of steps at once, the search hands over, and the pass stands.
     const grading::StructureMatch bounded
         = grading::matchStructure(ws->AtomCount, ws->AtomSymbol, ws->TargetBonds, ws->Bonds, 1);
-    QVERIFY(!bounded.found);
-    QVERIFY(bounded.cutShort);
-    QCOMPARE(bounded.partner, (std::array<int16_t, MaxAtoms + 1> {}));
+    QVERIFY(bounded.found);
+    QVERIFY(bounded.labelled);
+    QVERIFY(isPairing(*ws, bounded.partner));
+
+    // Two triangles against a hexagon: alike to refinement, not to the labelling.
+    const auto hexagon = fixture::molecule(QStringLiteral("C C C C C C"), QStringLiteral("1-2 2-3 3-1 4-5 5-6 6-4"),
+        QStringLiteral("1-2 2-3 3-4 4-5 5-6 6-1"));
+    const grading::StructureMatch other = grading::matchStructure(
+        hexagon->AtomCount, hexagon->AtomSymbol, hexagon->TargetBonds, hexagon->Bonds, 0);
+    QVERIFY(!other.found);
+    QVERIFY(other.labelled);
+    QCOMPARE(other.partner, (std::array<int16_t, MaxAtoms + 1> {}));
 }
 
 void TestAnswerCheck::symmetricGraphs_data()
@@ -584,8 +643,6 @@ void TestAnswerCheck::symmetricGraphs()
     const grading::CheckResult r = grading::checkAnswer(*ws);
     QCOMPARE(int(r.MatchCount), n);
     QCOMPARE(r.passed, passed);
-    // The search settles these itself; its bound plays no part.
-    QVERIFY(!r.searchCutShort);
     if (passed)
         QVERIFY(isPairing(*ws, r.partner));
     else
@@ -601,7 +658,7 @@ void TestAnswerCheck::everyPetersenGraphRenumbered()
             ws->Bonds = renumbered(ws->TargetBonds, 2 * n, quint32(100 * n + k));
             const grading::CheckResult r = grading::checkAnswer(*ws);
             const QByteArray name = QStringLiteral("GP(%1, %2)").arg(n).arg(k).toUtf8();
-            QVERIFY2(r.passed && !r.searchCutShort, name.constData());
+            QVERIFY2(r.passed, name.constData());
             QVERIFY2(isPairing(*ws, r.partner), name.constData());
         }
 }
@@ -645,7 +702,6 @@ void TestAnswerCheck::steinerTripleSystems()
     const grading::CheckResult r = grading::checkAnswer(*ws);
     QCOMPARE(int(r.MatchCount), 50);
     QCOMPARE(r.passed, passed);
-    QVERIFY(!r.searchCutShort);
     if (passed)
         QVERIFY(isPairing(*ws, r.partner));
 }
@@ -687,7 +743,6 @@ void TestAnswerCheck::complementedSteinerPairs()
     const grading::CheckResult r = grading::checkAnswer(*ws);
     QCOMPARE(int(r.MatchCount), 100);
     QCOMPARE(r.passed, passed);
-    QVERIFY(!r.searchCutShort);
     if (passed)
         QVERIFY(isPairing(*ws, r.partner));
 }
@@ -714,16 +769,80 @@ void TestAnswerCheck::hubWithTriangles()
     ws->Bonds = renumbered(triangleHub(hexagon), 100, numbering);
     const grading::CheckResult r = grading::checkAnswer(*ws);
     QCOMPARE(r.passed, passed);
-    QVERIFY(!r.searchCutShort);
 
     // The search over both molecules pairs these at once; the canonical
     // labelling must as well, where 33 alike triangles give it a large group.
-    const grading::StructureMatch labelled = grading::matchStructure(
-        100, ws->AtomSymbol, ws->TargetBonds, ws->Bonds, grading::StructureSearchBudget, 0);
+    const grading::StructureMatch labelled
+        = grading::matchStructure(100, ws->AtomSymbol, ws->TargetBonds, ws->Bonds, 0);
     QCOMPARE(labelled.found, passed);
-    QVERIFY(!labelled.cutShort);
     if (passed)
         QVERIFY(isPairing(*ws, labelled.partner));
+}
+
+void TestAnswerCheck::projectivePlane_data()
+{
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<quint32>("numbering");
+    QTest::addColumn<bool>("passed");
+
+    // 62 atoms of six bonds each; the plane's symmetries are many, and so
+    // are the quick search's repeats. Before nauty, most of these ran out of
+    // steps and failed.
+    for (quint32 numbering = 1; numbering <= 20; ++numbering)
+        QTest::addRow("renumbered %u", numbering) << false << 60 + numbering << true;
+    QTest::newRow("against two joins switched") << true << 81u << false;
+}
+
+void TestAnswerCheck::projectivePlane()
+{
+    QFETCH(bool, switched);
+    QFETCH(quint32, numbering);
+    QFETCH(bool, passed);
+
+    const auto ws = carbons(62);
+    ws->TargetBonds = projectivePlane5(false);
+    const BondMatrix drawn = projectivePlane5(switched);
+    QCOMPARE(pointsOnTwoLines(drawn) > 0, switched);
+    ws->Bonds = renumbered(drawn, 62, numbering);
+
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(int(r.MatchCount), 62);
+    QCOMPARE(r.passed, passed);
+    if (passed)
+        QVERIFY(isPairing(*ws, r.partner));
+    else
+        QCOMPARE(r.partner, (std::array<int16_t, MaxAtoms + 1> {}));
+}
+
+void TestAnswerCheck::latinSquares_data()
+{
+    QTest::addColumn<int>("group"); // 0: Z8, 1: Z2 x Z2 x Z2, 2: Z4 x Z2
+    QTest::addColumn<quint32>("numbering");
+
+    QTest::newRow("Z8 renumbered") << 0 << 91u;
+    QTest::newRow("Z2^3 renumbered") << 1 << 92u;
+    QTest::newRow("Z4 x Z2 renumbered") << 2 << 93u;
+}
+
+void TestAnswerCheck::latinSquares()
+{
+    QFETCH(int, group);
+    QFETCH(quint32, numbering);
+
+    // The group's table of order 8 as a design: 88 atoms.
+    std::vector<std::vector<int>> square(8, std::vector<int>(8));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            square[r][c] = group == 0 ? (r + c) % 8
+                : group == 1          ? r ^ c
+                                      : ((r / 2 + c / 2) % 4) * 2 + (r + c) % 2;
+    const auto ws = carbons(88);
+    hardgraphs::latinSquareDesign(ws->TargetBonds, square);
+    ws->Bonds = renumbered(ws->TargetBonds, 88, numbering);
+
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QVERIFY(r.passed);
+    QVERIFY(isPairing(*ws, r.partner));
 }
 
 void TestAnswerCheck::verdictTexts()
