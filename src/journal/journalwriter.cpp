@@ -106,9 +106,9 @@ QString Writer::folderFor(const QString& libraryPath) const
         return {};
     const QString results = libraryDir + u'/' + ResultsFolderName;
     const QFileInfo info(results);
-    if (info.isDir() ? info.isWritable() : QFileInfo(libraryDir).isWritable())
-        return results;
-    return m_fallback;
+    if (info.exists())
+        return info.isDir() && info.isWritable() ? results : m_fallback;
+    return QFileInfo(libraryDir).isWritable() ? results : m_fallback;
 }
 
 bool Writer::writeLine(const QString& folder, const QByteArray& bytes) const
