@@ -284,6 +284,19 @@ void JournalWindow::openFolder(const QString& folder)
     refresh();
 }
 
+void JournalWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_folder.isEmpty())
+        m_autoTimer->start();
+}
+
+void JournalWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_autoTimer->stop();
+}
+
 void JournalWindow::refresh()
 {
     if (m_thread || m_folder.isEmpty())

@@ -97,6 +97,11 @@ signals:
     // A reading has ended and both tabs show its result.
     void readingDone();
 
+protected:
+    // The automatic reading runs only while the window is on the screen.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void startReading();
     void pollReading();
