@@ -33,7 +33,8 @@ if [ "$(id -u)" -eq 0 ]; then
         else
             as_nobody=(runuser -u nobody --)
         fi
-        for program in library/test-library-libraryfile pictures/test-pictures-picturecommands; do
+        for program in library/test-library-libraryfile pictures/test-pictures-picturecommands \
+            journal/test-journal-writer; do
             scratch="$(mktemp -d)"
             name="$(basename "$program")"
             cp "$ROOT/build/default/tests/$program" "$scratch/"

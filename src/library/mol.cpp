@@ -142,6 +142,8 @@ void Mol::LoadMolecule()
     if (!record)
         return;
     takeRecord(*record, false);
+    m_exerciseLibrary = m_host.dialog.FileName;
+    m_exerciseName = record->name;
     LayoutAtoms();
 }
 

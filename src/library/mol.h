@@ -48,6 +48,11 @@ public:
 
     static QString molFilter() { return QStringLiteral("Файлы типа mol|*.mol"); }
 
+    // The library and the name of the molecule last loaded as an exercise;
+    // empty before the first load.
+    QString exerciseLibrary() const { return m_exerciseLibrary; }
+    QString exerciseName() const { return m_exerciseName; }
+
 private:
     // What the chooser's cancel leaves: the empty workspace of a load's
     // cancel, or the molecule as it was before the command.
@@ -62,4 +67,6 @@ private:
 
     Host m_host;
     QPointer<frmSelMol> m_chooser;
+    QString m_exerciseLibrary;
+    QString m_exerciseName;
 };

@@ -10,7 +10,9 @@
 #include "workspace/numeric.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -159,6 +161,13 @@ void Form1::createMenus()
     for (QAction* a : {mnuSavePicture, mnuCopyPicture, mnuPrint})
         a->setEnabled(false);
 
+    mnuJournal = bar->addMenu(QStringLiteral("Журнал"));
+    mnuJournal->setObjectName(QStringLiteral("mnuJournal"));
+    mnuOpenJournal = mnuJournal->addAction(QStringLiteral("Открыть журнал…"));
+    mnuOpenJournal->setObjectName(QStringLiteral("mnuOpenJournal"));
+    mnuOpenJournal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    connect(mnuOpenJournal, &QAction::triggered, this, &Form1::mnuOpenJournal_Click);
+
     mnuavtor = bar->addAction(QStringLiteral("О программе"));
     mnuavtor->setObjectName(QStringLiteral("mnuavtor"));
     mnuHelp = bar->addAction(QStringLiteral("Помощь"));
@@ -234,13 +243,19 @@ void Form1::Form_Load()
     MoleculeWorkspace& ws = m_state.Workspace;
     ws.ChoiceCancelled = 0;
 
-    if (!m_form4)
-        m_form4 = new Form4(m_state.Run, m_services, this);
-    showModalKeeping(m_services, m_form4);
+    // A pupil is asked for a name; that window's close box leads back here.
+    for (;;) {
+        if (!m_form4)
+            m_form4 = new Form4(m_state.Run, m_services, this);
+        showModalKeeping(m_services, m_form4);
 
-    if (m_state.Run.RoleChosen == 0) {
-        m_services.endProgram();
-        return;
+        if (m_state.Run.RoleChosen == 0) {
+            m_services.endProgram();
+            return;
+        }
+        if (m_state.Run.IsTeacher != 0 || !handlers.askName || handlers.askName())
+            break;
+        m_state.Run.RoleChosen = 0;
     }
 
     InitialWidth = numeric::roundToInt32(outerWidthTwips());
@@ -253,6 +268,8 @@ void Form1::Form_Load()
         mnu14->setEnabled(false);
         mnuOpenForEdit->setEnabled(false);
         mnuOpenForEdit->setVisible(false);
+        mnuOpenJournal->setEnabled(false);
+        mnuJournal->menuAction()->setVisible(false);
     }
 }
 
@@ -348,7 +365,7 @@ void Form1::Command2_Click()
 void Form1::Command24_Click()
 {
     Command24->setToolTip(QStringLiteral("Выход"));
-    m_services.endProgram();
+    leave();
 }
 
 void Form1::mnuavtor_Click()
@@ -363,7 +380,54 @@ void Form1::mnuHelp_Click()
         handlers.help();
 }
 
-void Form1::mnuExit_Click() { m_services.endProgram(); }
+void Form1::mnuExit_Click() { leave(); }
+
+void Form1::leave()
+{
+    if (!m_left && handlers.leaving) {
+        m_left = true;
+        handlers.leaving();
+    }
+    m_services.endProgram();
+}
+
+void Form1::mnuOpenJournal_Click()
+{
+    if (handlers.openJournal)
+        handlers.openJournal();
+}
+
+void Form1::ensureCorner()
+{
+    if (lblPupil)
+        return;
+    auto* corner = new QWidget(menuBar());
+    corner->setObjectName(QStringLiteral("pupilCorner"));
+    auto* layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(4, 0, 6, 0);
+    lblJournalNote = new QLabel(corner);
+    lblJournalNote->setObjectName(QStringLiteral("lblJournalNote"));
+    lblJournalNote->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    lblPupil = new QLabel(corner);
+    lblPupil->setObjectName(QStringLiteral("lblPupil"));
+    layout->addWidget(lblJournalNote);
+    layout->addWidget(lblPupil);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+void Form1::showPupil(const QString& text)
+{
+    ensureCorner();
+    lblPupil->setText(text);
+}
+
+void Form1::showJournalNote(const QString& text)
+{
+    ensureCorner();
+    // Long notes would push the name away; the whole note stays in the tip.
+    lblJournalNote->setText(QFontMetrics(lblJournalNote->font()).elidedText(text, Qt::ElideMiddle, 320));
+    lblJournalNote->setToolTip(text);
+}
 
 void Form1::mnuOpenForEdit_Click()
 {
@@ -373,7 +437,7 @@ void Form1::mnuOpenForEdit_Click()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    m_services.endProgram();
+    leave();
     event->accept();
 }
 

@@ -51,6 +51,14 @@ public:
     void mnuHelp_Click();
     void mnuExit_Click();
     void mnuOpenForEdit_Click();
+    void mnuOpenJournal_Click();
+
+    // At the right end of the menu bar, so the canvas keeps its place: the
+    // pupil's name and class, and before them a note about the journal.
+    void showPupil(const QString& text);
+    void showJournalNote(const QString& text);
+    QLabel* lblPupil = nullptr;
+    QLabel* lblJournalNote = nullptr;
 
     // Canvas pointer events, positions in twips; button 1 left, 2 right, 4 middle.
     void Picture1_MouseDown(int button, int shift, float x, float y);
@@ -78,6 +86,9 @@ public:
         std::function<void()> about;      // Command19 and mnuavtor
         std::function<void()> help;       // mnuHelp
         std::function<void()> openForEdit; // mnuOpenForEdit
+        std::function<bool()> askName;    // a pupil's name after the role; false: back to the role window
+        std::function<void()> openJournal; // mnuOpenJournal
+        std::function<void()> leaving;    // once, before the program ends by the window's own commands
         std::function<void(int, int, float, float)> mouseDown;
         std::function<void(int, int, float, float)> mouseMove; // after RefreshStatus
         std::function<void(int, int, float, float)> mouseUp;
@@ -117,6 +128,9 @@ public:
     QAction* mnuSavePicture;
     QAction* mnuCopyPicture;
     QAction* mnuPrint;
+    // «Журнал» (teacher only): the journals of a library's pupils.
+    QMenu* mnuJournal;
+    QAction* mnuOpenJournal;
     QAction* mnuavtor;
     QAction* mnuHelp;
     QAction* mnuExit;
@@ -147,9 +161,12 @@ private:
     QPushButton* makePictureButton(QWidget* parent, const char* name, int x, int y, const QString& toolTip,
                                    const QString& accessibleName);
     void createMenus();
+    void ensureCorner();
+    void leave();
 
     ProgramState& m_state;
     WindowServices& m_services;
     std::unique_ptr<CanvasRenderer> m_renderer;
     QPointer<Form4> m_form4;
+    bool m_left = false;
 };

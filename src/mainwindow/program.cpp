@@ -7,6 +7,9 @@
 #include "infowindows/form2.h"
 #include "infowindows/frmhelp.h"
 #include "infowindows/infowindows.h"
+#include "journal/journalbook.h"
+#include "journal/journalwindow.h"
+#include "journal/pupiljournal.h"
 #include "library/mol.h"
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
@@ -16,6 +19,7 @@
 #include "workspace/moleculeworkspace.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 
@@ -29,6 +33,8 @@ struct Program::Parts {
     QPointer<Form5> form5;
     std::unique_ptr<InfoWindows> info;
     std::unique_ptr<PictureCommands> pictures;
+    std::unique_ptr<PupilJournal> journal;
+    QPointer<JournalWindow> journalWindow;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -74,6 +80,10 @@ Program::Program(ProgramState& state, WindowServices& services)
         const grading::CheckOutcome outcome = grading::runCheckCommand(
             m_state.Workspace, f.Score, f.Attempts, m_state.Run, m_services, [&f] { f.Command2->setEnabled(true); });
         f.renderer().DrawRings(outcome.hint.ringed);
+        if (!m_parts->mol->exerciseLibrary().isEmpty())
+            m_parts->journal->recordCheck(m_parts->mol->exerciseLibrary(), m_parts->mol->exerciseName(),
+                outcome.result.passed, outcome.hint.line, f.Score, f.Attempts,
+                grading::gradeOf(m_state.Run.GradeTotal, f.Attempts).value_or(0));
     };
     QObject::connect(editor, &Editor::moleculeChanged, &f, [&f] { f.renderer().TakeOffRings(); });
     f.handlers.grade = [this, &f] {
@@ -85,6 +95,19 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->info = std::make_unique<InfoWindows>(services, &f);
     f.handlers.about = [this] { m_parts->info->showAbout(); };
     f.handlers.help = [this] { m_parts->info->showHelp(); };
+
+    // The journal: the pupil's name and a line for every check; the
+    // teacher's window over a library's results.
+    m_parts->journal = std::make_unique<PupilJournal>(services, [&f](const QString& note) { f.showJournalNote(note); });
+    f.handlers.askName = [this, &f] {
+        if (!m_parts->journal->askName(&f))
+            return false;
+        if (m_parts->journal->active())
+            f.showPupil(m_parts->journal->pupilText());
+        return true;
+    };
+    f.handlers.leaving = [this] { m_parts->journal->leave(); };
+    f.handlers.openJournal = [this, &f] { openJournal(f); };
 
     // Pictures of the molecule, with the canvas's line width of the moment.
     m_parts->pictures = std::make_unique<PictureCommands>(PictureCommands::Host{
@@ -98,6 +121,28 @@ Form5* Program::form5(Form1& owner)
         m_parts->form5 = new Form5(m_state.Run, m_services, &owner);
     return m_parts->form5;
 }
+
+void Program::openJournal(Form1& owner)
+{
+    const QString chosen = m_services.fileDialog(WindowServices::FileAction::Open,
+        QStringLiteral("Библиотека или журнал|*.mol;*.csv"), owner.CommonDialog1.startDir());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = journal::resultsFolderOf(chosen);
+    if (!QFileInfo(folder).isDir()) {
+        m_services.message(QStringLiteral("Журналов у этой библиотеки ещё нет: нет папки «Результаты»."));
+        return;
+    }
+    if (!m_parts->journalWindow)
+        m_parts->journalWindow = new JournalWindow(m_services, &owner);
+    m_parts->journalWindow->openFolder(folder);
+    m_parts->journalWindow->show();
+    m_parts->journalWindow->raise();
+}
+
+JournalWindow* Program::journalWindow() const { return m_parts->journalWindow; }
+
+PupilJournal& Program::pupilJournal() { return *m_parts->journal; }
 
 Program::~Program() = default;
 

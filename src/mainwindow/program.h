@@ -4,6 +4,8 @@
 
 class Form1;
 class Form5;
+class JournalWindow;
+class PupilJournal;
 class Mol;
 class WindowServices;
 struct ProgramState;
@@ -19,6 +21,9 @@ public:
 
     Form1& form1() { return *m_form1; }
     Mol& mol();
+    PupilJournal& pupilJournal();
+    // The teacher's journal window, once opened.
+    JournalWindow* journalWindow() const;
 
     // Start-up: the role window, then the main window unless the program ended.
     // Returns false when the program ended before showing anything.
@@ -26,6 +31,7 @@ public:
 
 private:
     Form5* form5(Form1& owner);
+    void openJournal(Form1& owner);
 
     struct Parts;
     ProgramState& m_state;

@@ -1,3 +1,5 @@
+#include "journal/namewindow.h"
+#include "journal/pupiljournal.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/form4.h"
 #include "mainwindow/program.h"
@@ -7,7 +9,10 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QSettings>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -38,6 +43,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void roleWindowLooksAsDesigned();
     void roleWindowLettersAreSansSerif();
     void acceptPaths_data();
@@ -48,7 +54,18 @@ private slots:
     void radiusFollowsStartWidth();
     void studentLosesSaveClearAndDeleteAtom();
     void teacherKeepsEverything();
+    void studentIsAskedForName();
+    void nameCloseBoxReturnsToRoles_data();
+    void nameCloseBoxReturnsToRoles();
+
+private:
+    QTemporaryDir m_settings;
 };
+
+void TestStartup::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+}
 
 void TestStartup::roleWindowLooksAsDesigned()
 {
@@ -240,6 +257,70 @@ void TestStartup::teacherKeepsEverything()
     for (QPushButton* b : {f.Command21, f.Command20, f.Command23, f.Command19, f.Command1, f.Command2, f.Command24})
         QVERIFY2(!b->isHidden(), qPrintable(b->objectName()));
     QVERIFY(f.mnu14->isEnabled());
+}
+
+void TestStartup::studentIsAskedForName()
+{
+    auto state = std::make_unique<ProgramState>();
+    FakeServices services;
+    Program program(*state, services);
+    services.modalActions.push_back(accept(Choice::Student));
+    services.modalActions.push_back([](QWidget* w) {
+        auto* window = qobject_cast<NameWindow*>(w);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Как тебя зовут?"));
+        QCOMPARE(window->lblName->text(), QStringLiteral("Фамилия и имя"));
+        QCOMPARE(window->lblClass->text(), QStringLiteral("Класс"));
+        QCOMPARE(window->Command1->text(), QStringLiteral("Принять"));
+        window->txtName->setText(QStringLiteral("Иванов Пётр"));
+        window->txtClass->setText(QStringLiteral("8Б"));
+        window->Command1->click();
+    });
+    QVERIFY(program.start(false));
+    QCOMPARE(services.modalShown.size(), 2);
+    QVERIFY(qobject_cast<Form4*>(services.modalShown[0].data()));
+    QVERIFY(qobject_cast<NameWindow*>(services.modalShown[1].data()));
+    QCOMPARE(program.pupilJournal().pupilText(), QStringLiteral("Иванов Пётр, 8Б"));
+    QCOMPARE(int(state->Run.RoleChosen), -1);
+    QCOMPARE(services.endCount, 0);
+}
+
+void TestStartup::nameCloseBoxReturnsToRoles_data()
+{
+    QTest::addColumn<int>("then");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("then the teacher") << int(Choice::Teacher) << true;
+    QTest::newRow("then the role window's close box") << int(Choice::None) << false;
+}
+
+void TestStartup::nameCloseBoxReturnsToRoles()
+{
+    QFETCH(int, then);
+    QFETCH(bool, started);
+    auto state = std::make_unique<ProgramState>();
+    FakeServices services;
+    Program program(*state, services);
+    services.modalActions.push_back(accept(Choice::Student));
+    services.modalActions.push_back([](QWidget* w) {
+        QVERIFY(qobject_cast<NameWindow*>(w));
+        w->close();
+    });
+    services.modalActions.push_back([then](QWidget* w) {
+        auto* form4 = qobject_cast<Form4*>(w);
+        QVERIFY(form4);
+        if (Choice(then) == Choice::None) {
+            w->close();
+            return;
+        }
+        form4->Option2->click();
+        form4->Command1->click();
+    });
+    QCOMPARE(program.start(false), started);
+    QCOMPARE(services.modalShown.size(), 3);
+    QCOMPARE(int(state->Run.RoleChosen), started ? -1 : 0);
+    QCOMPARE(int(state->Run.IsTeacher), started ? -1 : 0);
+    QCOMPARE(services.endCount, started ? 0 : 1);
+    QVERIFY(!program.pupilJournal().active());
 }
 
 QTEST_MAIN(TestStartup)
