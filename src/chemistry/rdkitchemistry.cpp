@@ -134,6 +134,14 @@ private:
 
 std::mutex readMutex;
 
+// Where the toolkit's messages go outside a reading: nowhere. Never
+// destroyed, since the toolkit's logs flush it as the program ends.
+std::ostream& nowhere()
+{
+    static std::ostream* stream = new std::ostream(nullptr);
+    return *stream;
+}
+
 MoleculeResult refused(const QString& reason, const QString& detail = {})
 {
     MoleculeResult r;
@@ -249,11 +257,18 @@ MoleculeResult finish(RDKit::RWMol& mol)
 
 class RdkitChemistry final : public Chemistry {
 public:
-    RdkitChemistry() { RDLog::InitLogs(); }
+    RdkitChemistry()
+    {
+        RDLog::InitLogs();
+        for (const RDLogger& log : { rdErrorLog, rdWarningLog, rdInfoLog, rdDebugLog, rdStatusLog, rdAppLog })
+            if (log)
+                log->dp_dest = &nowhere();
+    }
 
     Drawing draw(const Molecule& m) override
     {
         Drawing d;
+        std::lock_guard lock(readMutex);
         try {
             auto mol = toToolkit(m, false);
             prepare(*mol);

@@ -155,7 +155,7 @@ void Mol::OpenForEdit()
     MoleculeWorkspace& ws = m_host.state.Workspace;
     DrawingSurface& canvas = m_host.renderer.surface();
     const recordlayout::Places places
-        = recordlayout::drawRecord(ws.AtomCount, ws.Bonds, ws.AtomRadius, canvas.widthTwips(), canvas.heightTwips());
+        = recordlayout::drawRecord(ws.AtomCount, ws.AtomSymbol, ws.Bonds, ws.AtomRadius, canvas.widthTwips(), canvas.heightTwips());
     for (int i = 1; i <= ws.AtomCount; ++i) {
         ws.AtomX[i] = places.x[i];
         ws.AtomY[i] = places.y[i];
