@@ -8,6 +8,7 @@
 #include "infowindows/frmhelp.h"
 #include "infowindows/infowindows.h"
 #include "library/mol.h"
+#include "library/moleculecommands.h"
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
 #include "mainwindow/form1.h"
@@ -29,6 +30,7 @@ struct Program::Parts {
     QPointer<Form5> form5;
     std::unique_ptr<InfoWindows> info;
     std::unique_ptr<PictureCommands> pictures;
+    std::unique_ptr<MoleculeCommands> molecules;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -90,6 +92,12 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->pictures = std::make_unique<PictureCommands>(PictureCommands::Host{
         state.Workspace, services, [&f] { return f.renderer().surface().lineWidth(); }, f.mnuPicture,
         f.mnuSavePicture, f.mnuCopyPicture, f.mnuPrint});
+
+    // Molecules in and out through the chemistry module.
+    m_parts->molecules = std::make_unique<MoleculeCommands>(MoleculeCommands::Host{state, services, *m_parts->mol,
+        [&f] { return double(f.renderer().surface().widthTwips()); },
+        [&f] { return double(f.renderer().surface().heightTwips()); }, [&f](const QString& text) { f.showNote(text); },
+        f.mnuMolecule, f.mnuFromSmiles, f.mnuImportMdl, f.mnuExportMol, f.mnuCopySmiles, f.mnuExportSdf});
 }
 
 Form5* Program::form5(Form1& owner)
@@ -102,6 +110,8 @@ Form5* Program::form5(Form1& owner)
 Program::~Program() = default;
 
 Mol& Program::mol() { return *m_parts->mol; }
+
+MoleculeCommands& Program::molecules() { return *m_parts->molecules; }
 
 bool Program::start(bool show)
 {
