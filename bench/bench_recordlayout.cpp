@@ -1,7 +1,9 @@
 // The drawing of a library record for editing: a typical record of 20 atoms
-// and of 100 atoms, the sample library's largest molecule, and how often the
+// and of 100 atoms, a SMILES of 100 atoms read and drawn, the sample library's largest molecule, and how often the
 // drawing does not fit the canvas and the atoms stand in rows instead (for
 // the sample library and for random molecules of 50 and 100 atoms).
+#include "chemistry/chemistry.h"
+#include "chemistry/chemistryloader.h"
 #include "library/libraryfile.h"
 #include "library/recordlayout.h"
 #include "support/randomrecord.h"
@@ -26,11 +28,30 @@ void drawRandom(benchmark::State& state)
     const randomrecord::Record r = randomrecord::molecule(int(state.range(0)), 7u);
     for (auto _ : state) {
         const recordlayout::Places places
-            = recordlayout::drawRecord(r.n, r.bonds, Radius, CanvasWidth, CanvasHeight);
+            = recordlayout::drawRecord(r.n, r.symbols, r.bonds, Radius, CanvasWidth, CanvasHeight);
         benchmark::DoNotOptimize(places);
     }
 }
 BENCHMARK(drawRandom)->Arg(20)->Arg(60)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A SMILES string of 100 atoms with its hydrogens (dotriacontanol, C32H66O)
+// read and drawn, as «Из SMILES…» does.
+void readAndDrawSmiles(benchmark::State& state)
+{
+    chemistry::Chemistry* chem = chemistry::instance();
+    if (!chem) {
+        state.SkipWithError("no chemistry module");
+        return;
+    }
+    const QString smiles = QString(32, u'C') + u'O';
+    for (auto _ : state) {
+        const chemistry::MoleculeResult r = chem->fromSmiles(smiles);
+        const recordlayout::Places places = recordlayout::drawRecord(
+            r.molecule.atomCount, r.molecule.symbols, r.molecule.bonds, Radius, CanvasWidth, CanvasHeight);
+        benchmark::DoNotOptimize(places);
+    }
+}
+BENCHMARK(readAndDrawSmiles)->Unit(benchmark::kMillisecond);
 
 std::vector<libraryfile::LoadedRecord> sampleLibrary()
 {
@@ -53,7 +74,7 @@ void drawLargestSample(benchmark::State& state)
     state.SetLabel(largest->name.toStdString());
     for (auto _ : state) {
         const recordlayout::Places places
-            = recordlayout::drawRecord(largest->count, largest->bonds, Radius, CanvasWidth, CanvasHeight);
+            = recordlayout::drawRecord(largest->count, largest->symbols, largest->bonds, Radius, CanvasWidth, CanvasHeight);
         benchmark::DoNotOptimize(places);
     }
 }
@@ -71,6 +92,7 @@ void rowsShare(benchmark::State& state)
             randomrecord::Record r;
             r.n = s.count;
             r.bonds = s.bonds;
+            r.symbols = s.symbols;
             records.push_back(r);
         }
     } else {
@@ -84,7 +106,7 @@ void rowsShare(benchmark::State& state)
         shortest = recordlayout::PreferredBond;
         for (const randomrecord::Record& r : records) {
             const recordlayout::Places places
-                = recordlayout::drawRecord(r.n, r.bonds, Radius, CanvasWidth, CanvasHeight);
+                = recordlayout::drawRecord(r.n, r.symbols, r.bonds, Radius, CanvasWidth, CanvasHeight);
             if (places.rows)
                 ++rows;
             else

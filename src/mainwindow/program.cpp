@@ -11,6 +11,7 @@
 #include "journal/journalwindow.h"
 #include "journal/pupiljournal.h"
 #include "library/mol.h"
+#include "library/moleculecommands.h"
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
 #include "mainwindow/form1.h"
@@ -35,6 +36,7 @@ struct Program::Parts {
     std::unique_ptr<PictureCommands> pictures;
     std::unique_ptr<PupilJournal> journal;
     QPointer<JournalWindow> journalWindow;
+    std::unique_ptr<MoleculeCommands> molecules;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -113,6 +115,12 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->pictures = std::make_unique<PictureCommands>(PictureCommands::Host{
         state.Workspace, services, [&f] { return f.renderer().surface().lineWidth(); }, f.mnuPicture,
         f.mnuSavePicture, f.mnuCopyPicture, f.mnuPrint});
+
+    // Molecules in and out through the chemistry module.
+    m_parts->molecules = std::make_unique<MoleculeCommands>(MoleculeCommands::Host{state, services, *m_parts->mol,
+        [&f] { return double(f.renderer().surface().widthTwips()); },
+        [&f] { return double(f.renderer().surface().heightTwips()); }, [&f](const QString& text) { f.showNote(text); },
+        f.mnuMolecule, f.mnuFromSmiles, f.mnuImportMdl, f.mnuExportMol, f.mnuCopySmiles, f.mnuExportSdf});
 }
 
 Form5* Program::form5(Form1& owner)
@@ -147,6 +155,8 @@ PupilJournal& Program::pupilJournal() { return *m_parts->journal; }
 Program::~Program() = default;
 
 Mol& Program::mol() { return *m_parts->mol; }
+
+MoleculeCommands& Program::molecules() { return *m_parts->molecules; }
 
 bool Program::start(bool show)
 {

@@ -7,6 +7,7 @@ class Form5;
 class JournalWindow;
 class PupilJournal;
 class Mol;
+class MoleculeCommands;
 class WindowServices;
 struct ProgramState;
 
@@ -24,6 +25,7 @@ public:
     PupilJournal& pupilJournal();
     // The teacher's journal window, once opened.
     JournalWindow* journalWindow() const;
+    MoleculeCommands& molecules();
 
     // Start-up: the role window, then the main window unless the program ended.
     // Returns false when the program ended before showing anything.
