@@ -5,8 +5,8 @@
 # Every #include of our own headers is read, however it is written:
 # "folder/x.h", <folder/x.h>, "../folder/x.h", or "x.h" beside the file.
 # Two rules hold for each:
-# - folders: workspace, then windowservices, then the four subsystems (one
-#   rank, never including one another), then mainwindow on top;
+# - folders: workspace, then windowservices and chemistry, then the
+#   subsystems (one rank, never including one another), then mainwindow on top;
 # - build targets: molcore, molrender, molservices, molui, molapp, as each
 #   folder's target_sources() assigns the files. A folder may feed two
 #   targets (workspace: the model in molcore, the drawing in molrender), and
@@ -16,13 +16,13 @@
 
 set(rank_workspace 0)
 set(rank_windowservices 1)
+set(rank_chemistry 1)
 set(rank_editor 2)
 set(rank_library 2)
 set(rank_grading 2)
 set(rank_infowindows 2)
 set(rank_pictures 2)
 set(rank_model3d 2)
-set(rank_chemistry 0)
 set(rank_mainwindow 3)
 
 set(target_rank_molcore 0)

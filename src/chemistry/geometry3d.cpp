@@ -1,5 +1,7 @@
 #include "chemistry/geometry3d.h"
 
+#include "chemistry/chemistry.h"
+
 #include <GraphMol/Atom.h>
 #include <GraphMol/Bond.h>
 #include <GraphMol/Conformer.h>
@@ -12,6 +14,7 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SanitException.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -40,25 +43,26 @@ const QString TimedOut = QStringLiteral("построение заняло бо�
 // The canvas's atoms and bonds, nothing added: each atom carries exactly the
 // hydrogens drawn beside it. Null, with the reason in `fault`, for a
 // valence no element has.
-std::unique_ptr<RDKit::RWMol> toRdkit(const MoleculeGraph& molecule, QString& fault)
+std::unique_ptr<RDKit::RWMol> toRdkit(const Molecule& molecule, QString& fault)
 {
     auto mol = std::make_unique<RDKit::RWMol>();
     const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
-    for (const QString& symbol : molecule.symbols) {
-        const int number = table->getAtomicNumber(symbol.toStdString());
-        auto* atom = new RDKit::Atom(number);
+    const int count = std::clamp(molecule.atomCount, 0, MaxAtoms);
+    for (int i = 1; i <= count; ++i) {
+        auto* atom = new RDKit::Atom(table->getAtomicNumber(molecule.symbols[size_t(i)].trimmed().toStdString()));
         atom->setNoImplicit(true);
         mol->addAtom(atom, false, true);
     }
-    const int count = int(molecule.symbols.size());
-    for (const Bond3d& bond : molecule.bonds) {
-        if (bond.first < 0 || bond.second < 0 || bond.first >= count || bond.second >= count
-            || bond.first == bond.second || mol->getBondBetweenAtoms(bond.first, bond.second))
-            continue;
-        const auto type = bond.order >= 3 ? RDKit::Bond::TRIPLE
-            : bond.order == 2             ? RDKit::Bond::DOUBLE
-                                          : RDKit::Bond::SINGLE;
-        mol->addBond(unsigned(bond.first), unsigned(bond.second), type);
+    for (int i = 1; i <= count; ++i) {
+        for (int j = i + 1; j <= count; ++j) {
+            const int order = std::max(molecule.bonds[size_t(i)][size_t(j)], molecule.bonds[size_t(j)][size_t(i)]);
+            if (order <= 0)
+                continue;
+            const auto type = order >= 3 ? RDKit::Bond::TRIPLE
+                : order == 2             ? RDKit::Bond::DOUBLE
+                                         : RDKit::Bond::SINGLE;
+            mol->addBond(unsigned(i - 1), unsigned(j - 1), type);
+        }
     }
     fault.clear();
     try {
@@ -68,7 +72,7 @@ std::unique_ptr<RDKit::RWMol> toRdkit(const MoleculeGraph& molecule, QString& fa
         // noble gas): no force field or embedding can make sense of it.
         const unsigned atom = e.getAtomIdx();
         fault = QStringLiteral("у атома %1 больше связей, чем он может образовать")
-                    .arg(atom < molecule.symbols.size() ? molecule.symbols[atom] : QString());
+                    .arg(atom < unsigned(count) ? molecule.symbols[atom + 1] : QString());
         return nullptr;
     } catch (const std::exception&) {
         // Any other complaint: embed the molecule as it is, with the ring
@@ -111,10 +115,10 @@ QString relax(RDKit::RWMol& mol)
 
 } // namespace
 
-Geometry3d computeGeometry3d(const MoleculeGraph& molecule)
+Geometry3d computeGeometry3d(const Molecule& molecule)
 {
     Geometry3d result;
-    if (molecule.symbols.empty()) {
+    if (molecule.atomCount <= 0) {
         result.fault = QStringLiteral("в молекуле нет атомов");
         return result;
     }
@@ -136,7 +140,7 @@ Geometry3d computeGeometry3d(const MoleculeGraph& molecule)
         const RDKit::Conformer embedded = mol->getConformer();
         result.method = relax(*mol);
         const RDKit::Conformer& conformer = mol->getConformer();
-        result.positions.reserve(molecule.symbols.size());
+        result.positions.reserve(mol->getNumAtoms());
         for (unsigned i = 0; i < mol->getNumAtoms(); ++i) {
             RDGeom::Point3D p = conformer.getAtomPos(i);
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))

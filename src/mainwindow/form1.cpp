@@ -158,6 +158,8 @@ void Form1::createMenus()
         mnuPicture->addAction(mnuPrint);
     for (QAction* a : {mnuSavePicture, mnuCopyPicture, mnuPrint})
         a->setEnabled(false);
+    mnuMolecule = bar->addMenu(QStringLiteral("Молекула"));
+    mnuMolecule->setObjectName(QStringLiteral("mnuMolecule"));
 
     mnuavtor = bar->addAction(QStringLiteral("О программе"));
     mnuavtor->setObjectName(QStringLiteral("mnuavtor"));

@@ -117,6 +117,8 @@ public:
     QAction* mnuSavePicture;
     QAction* mnuCopyPicture;
     QAction* mnuPrint;
+    // «Молекула»: molecules in and out through the chemistry module.
+    QMenu* mnuMolecule;
     QAction* mnuavtor;
     QAction* mnuHelp;
     QAction* mnuExit;

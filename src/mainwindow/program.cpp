@@ -8,10 +8,12 @@
 #include "infowindows/frmhelp.h"
 #include "infowindows/infowindows.h"
 #include "library/mol.h"
+#include "model3d/model3dcommand.h"
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
 #include "mainwindow/form1.h"
 #include "pictures/picturecommands.h"
+#include "pictures/picturefile.h"
 #include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
@@ -29,6 +31,7 @@ struct Program::Parts {
     QPointer<Form5> form5;
     std::unique_ptr<InfoWindows> info;
     std::unique_ptr<PictureCommands> pictures;
+    std::unique_ptr<Model3dCommand> model3d;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -44,6 +47,8 @@ Program::Program(ProgramState& state, WindowServices& services)
     auto forgetMolecule = [this] {
         if (m_parts->editor)
             m_parts->editor->newExercise();
+        if (m_parts->model3d)
+            m_parts->model3d->moleculeChanged();
     };
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, forgetMolecule});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
@@ -90,6 +95,11 @@ Program::Program(ProgramState& state, WindowServices& services)
     m_parts->pictures = std::make_unique<PictureCommands>(PictureCommands::Host{
         state.Workspace, services, [&f] { return f.renderer().surface().lineWidth(); }, f.mnuPicture,
         f.mnuSavePicture, f.mnuCopyPicture, f.mnuPrint});
+
+    // The molecule in space, following the canvas.
+    m_parts->model3d = std::make_unique<Model3dCommand>(
+        Model3dCommand::Host{state.Workspace, services, f.mnuMolecule, &f, &pictures::writeImageFile});
+    QObject::connect(editor, &Editor::moleculeChanged, &f, [this] { m_parts->model3d->moleculeChanged(); });
 }
 
 Form5* Program::form5(Form1& owner)

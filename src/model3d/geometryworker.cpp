@@ -1,5 +1,7 @@
 #include "model3d/geometryworker.h"
 
+#include "chemistry/chemistryloader.h"
+
 #include <QMetaObject>
 
 GeometryWorker::GeometryWorker(Compute compute, Done done, QObject* parent)
@@ -23,7 +25,18 @@ GeometryWorker::~GeometryWorker()
         m_thread.join();
 }
 
-void GeometryWorker::request(chemistry::MoleculeGraph molecule)
+GeometryWorker::Compute GeometryWorker::fromModule()
+{
+    return [](const chemistry::Molecule& molecule) {
+        if (chemistry::Chemistry* module = chemistry::instance())
+            return module->geometry3d(molecule);
+        chemistry::Geometry3d none;
+        none.fault = QStringLiteral("модуль химии не загружен");
+        return none;
+    };
+}
+
+void GeometryWorker::request(chemistry::Molecule molecule)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -39,7 +52,7 @@ void GeometryWorker::request(chemistry::MoleculeGraph molecule)
 void GeometryWorker::run()
 {
     for (;;) {
-        chemistry::MoleculeGraph molecule;
+        chemistry::Molecule molecule;
         quint64 generation = 0;
         {
             std::unique_lock lock(m_mutex);
@@ -59,7 +72,7 @@ void GeometryWorker::run()
     }
 }
 
-void GeometryWorker::deliver(quint64 generation, const chemistry::MoleculeGraph& molecule,
+void GeometryWorker::deliver(quint64 generation, const chemistry::Molecule& molecule,
     const chemistry::Geometry3d& geometry)
 {
     if (generation != m_latest)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chemistry/geometry3d.h"
+#include "chemistry/chemistry.h"
 
 #include <QObject>
 
@@ -17,25 +17,28 @@
 class GeometryWorker final : public QObject {
     Q_OBJECT
 public:
-    using Compute = std::function<chemistry::Geometry3d(const chemistry::MoleculeGraph&)>;
-    using Done = std::function<void(const chemistry::MoleculeGraph&, const chemistry::Geometry3d&)>;
+    using Compute = std::function<chemistry::Geometry3d(const chemistry::Molecule&)>;
+    using Done = std::function<void(const chemistry::Molecule&, const chemistry::Geometry3d&)>;
 
     GeometryWorker(Compute compute, Done done, QObject* parent = nullptr);
+
+    // The chemistry module's geometry, the module loaded at the first call.
+    static Compute fromModule();
     ~GeometryWorker() override;
 
-    void request(chemistry::MoleculeGraph molecule);
+    void request(chemistry::Molecule molecule);
     // A request is waiting or being computed, and its result not yet delivered.
     bool busy() const { return m_pending; }
 
 private:
     void run();
-    void deliver(quint64 generation, const chemistry::MoleculeGraph& molecule, const chemistry::Geometry3d& geometry);
+    void deliver(quint64 generation, const chemistry::Molecule& molecule, const chemistry::Geometry3d& geometry);
 
     Compute m_compute;
     Done m_done;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<chemistry::MoleculeGraph> m_next;
+    std::optional<chemistry::Molecule> m_next;
     quint64 m_nextGeneration = 0;
     bool m_stop = false;
     quint64 m_latest = 0; // window thread only

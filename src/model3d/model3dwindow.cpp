@@ -103,7 +103,7 @@ Model3dWindow::Model3dWindow(Host host, QWidget* parent)
     m_delay->setInterval(RebuildDelayMs);
     connect(m_delay, &QTimer::timeout, this, &Model3dWindow::rebuild);
     m_worker = new GeometryWorker(
-        [compute = m_host.compute](const chemistry::MoleculeGraph& m) {
+        [compute = m_host.compute ? m_host.compute : GeometryWorker::fromModule()](const chemistry::Molecule& m) {
             try {
                 return compute(m);
             } catch (...) {
@@ -112,7 +112,7 @@ Model3dWindow::Model3dWindow(Host host, QWidget* parent)
                 return fault;
             }
         },
-        [this](const chemistry::MoleculeGraph& m, const chemistry::Geometry3d& g) { built(m, g); }, this);
+        [this](const chemistry::Molecule& m, const chemistry::Geometry3d& g) { built(m, g); }, this);
 
     connect(m_ballAndStick, &QRadioButton::toggled, this, [this](bool on) {
         m_view->setStyle(on ? Style::BallAndStick : Style::SpaceFilling);
@@ -148,8 +148,8 @@ void Model3dWindow::moleculeChanged()
 void Model3dWindow::rebuild()
 {
     m_stale = false;
-    chemistry::MoleculeGraph molecule = m_host.molecule();
-    if (molecule.symbols.empty()) {
+    chemistry::Molecule molecule = m_host.molecule();
+    if (molecule.atomCount <= 0) {
         // Nothing to compute; a build under way is dropped with the request.
         m_worker->request(molecule);
         m_view->setMolecule({}, false);
@@ -160,13 +160,14 @@ void Model3dWindow::rebuild()
     m_worker->request(std::move(molecule));
 }
 
-void Model3dWindow::built(const chemistry::MoleculeGraph& molecule, const chemistry::Geometry3d& geometry)
+void Model3dWindow::built(const chemistry::Molecule& molecule, const chemistry::Geometry3d& geometry)
 {
-    if (molecule.symbols.empty()) {
+    if (molecule.atomCount <= 0) {
         setStatus(NothingToShow);
         return;
     }
-    if (!geometry.fault.isEmpty() || geometry.positions.size() != molecule.symbols.size()) {
+    const Molecule3d model = Molecule3d::fromGeometry(molecule, geometry);
+    if (!geometry.fault.isEmpty() || model.isEmpty()) {
         m_view->setMolecule({}, false);
         setStatus(QStringLiteral("Для этой молекулы объёмную модель построить не удалось: %1.")
                       .arg(geometry.fault.isEmpty() ? QStringLiteral("нет координат") : geometry.fault));
@@ -174,9 +175,9 @@ void Model3dWindow::built(const chemistry::MoleculeGraph& molecule, const chemis
     }
     const int marked = m_view->options().marked;
     const QString markedSymbol = marked >= 0 ? m_view->molecule().atoms[size_t(marked)].symbol : QString();
-    m_view->setMolecule(Molecule3d::fromGeometry(molecule, geometry), !m_view->molecule().isEmpty());
+    m_view->setMolecule(model, !m_view->molecule().isEmpty());
     // The mark stays on the same atom while it is still there.
-    if (marked >= 0 && marked < int(molecule.symbols.size()) && molecule.symbols[size_t(marked)] == markedSymbol)
+    if (marked >= 0 && marked < int(model.atoms.size()) && model.atoms[size_t(marked)].symbol == markedSymbol)
         m_view->setMarked(marked);
     else
         m_view->setMarked(-1);

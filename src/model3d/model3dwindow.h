@@ -24,8 +24,8 @@ class Model3dWindow final : public QWidget {
 public:
     struct Host {
         WindowServices& services;
-        std::function<chemistry::MoleculeGraph()> molecule; // the canvas's, at the moment
-        GeometryWorker::Compute compute;
+        std::function<chemistry::Molecule()> molecule; // the canvas's, at the moment
+        GeometryWorker::Compute compute; // empty: the chemistry module's
         // Writes a PNG file; an empty text on success, else the message.
         std::function<QString(const QImage&, const QString&)> writePng;
     };
@@ -52,7 +52,7 @@ public:
 
 private:
     void rebuild();
-    void built(const chemistry::MoleculeGraph& molecule, const chemistry::Geometry3d& geometry);
+    void built(const chemistry::Molecule& molecule, const chemistry::Geometry3d& geometry);
     void setStatus(const QString& text);
     void updateShapeLine();
 

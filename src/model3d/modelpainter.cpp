@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLinearGradient>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ const Element* element(const QString& symbol)
     return nullptr;
 }
 
-constexpr double StickRadius = 0.10;    // Å
+constexpr double StickRadius = 0.075;   // Å
 constexpr double BallShare = 0.25;      // of the van der Waals radius
 const QColor ArcColour(0x8e, 0x24, 0xaa);
 
@@ -78,13 +79,18 @@ void drawHalfBond(QPainter& p, QPointF from, QPointF to, QPointF across, int ord
 {
     const double width = (order == 1 ? 2 * StickRadius : order == 2 ? 0.9 * StickRadius : 0.65 * StickRadius) * scale;
     const double spacing = order == 1 ? 0 : width * 1.7;
-    const QColor stick = isDark(colour) ? colour.lighter(130) : colour.darker(115);
+    const QColor stick = isDark(colour) ? colour.lighter(150) : colour.darker(108);
     for (int k = 0; k < order; ++k) {
         const double offset = (k - (order - 1) / 2.0) * spacing;
         const QPointF shift = across * offset;
-        p.setPen(QPen(stick.darker(200), width + 1.2, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(from + shift, to + shift);
-        p.setPen(QPen(stick, width, Qt::SolidLine, Qt::FlatCap));
+        // Shaded across, lit from the upper left like the balls.
+        const QPointF side = across * (width / 2 + 0.6);
+        const bool litFromFirst = side.x() + side.y() < 0;
+        QLinearGradient shade(from + shift + side, from + shift - side);
+        shade.setColorAt(0.0, stick.darker(litFromFirst ? 110 : 190));
+        shade.setColorAt(0.35, mix(stick, Qt::white, 0.35));
+        shade.setColorAt(1.0, stick.darker(litFromFirst ? 190 : 110));
+        p.setPen(QPen(QBrush(shade), width + 1.2, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(from + shift, to + shift);
     }
 }
@@ -189,9 +195,13 @@ void paintModel(QPainter& p, QSizeF size, const Molecule3d& molecule, const View
             const int n = int(molecule.atoms.size());
             if (bond.first < 0 || bond.second < 0 || bond.first >= n || bond.second >= n || bond.first == bond.second)
                 continue;
+            // A half-bond counts as lying behind its own ball's front, so a
+            // stick across the view starts behind the ball it leaves.
             const double mid = (proj.depth(bond.first) + proj.depth(bond.second)) / 2;
-            items.push_back({ (proj.depth(bond.first) + mid) / 2, bond.first, b });
-            items.push_back({ (proj.depth(bond.second) + mid) / 2, bond.second, b });
+            for (int end : { bond.first, bond.second }) {
+                const double sink = 0.9 * ballRadius(molecule.atoms[size_t(end)].symbol, options.style);
+                items.push_back({ (proj.depth(end) + mid) / 2 - sink, end, b });
+            }
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& l, const Item& r) { return l.depth < r.depth; });

@@ -1,5 +1,6 @@
 #include "model3d/molecule3d.h"
 
+#include "chemistry/chemistry.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QLocale>
@@ -82,19 +83,14 @@ Vec3 unit(const Vec3& v)
 
 } // namespace
 
-chemistry::MoleculeGraph moleculeGraph(const MoleculeWorkspace& workspace)
+chemistry::Molecule canvasMolecule(const MoleculeWorkspace& workspace)
 {
-    chemistry::MoleculeGraph graph;
-    const int count = std::clamp(int(workspace.AtomCount), 0, MaxAtoms);
-    for (int i = 1; i <= count; ++i) {
-        graph.symbols.push_back(workspace.AtomSymbol[size_t(i)]);
-        for (int j = i + 1; j <= count; ++j) {
-            const int order = workspace.Bonds[size_t(i)][size_t(j)];
-            if (order > 0)
-                graph.bonds.push_back({ i - 1, j - 1, std::min(order, 3) });
-        }
-    }
-    return graph;
+    chemistry::Molecule m;
+    m.atomCount = std::clamp(int(workspace.AtomCount), 0, MaxAtoms);
+    for (int i = 1; i <= m.atomCount; ++i)
+        m.symbols[size_t(i)] = workspace.AtomSymbol[size_t(i)];
+    m.bonds = workspace.Bonds;
+    return m;
 }
 
 double Vec3::length() const
@@ -105,7 +101,7 @@ double Vec3::length() const
 std::vector<int> Molecule3d::neighbours(int atom) const
 {
     std::vector<int> result;
-    for (const chemistry::Bond3d& b : bonds) {
+    for (const Bond& b : bonds) {
         const int other = b.first == atom ? b.second : b.second == atom ? b.first : -1;
         if (other >= 0 && other != atom && other < int(atoms.size())
             && std::find(result.begin(), result.end(), other) == result.end())
@@ -122,16 +118,21 @@ Vec3 Molecule3d::centre() const
     return atoms.empty() ? sum : sum * (1.0 / double(atoms.size()));
 }
 
-Molecule3d Molecule3d::fromGeometry(const chemistry::MoleculeGraph& graph, const chemistry::Geometry3d& geometry)
+Molecule3d Molecule3d::fromGeometry(const chemistry::Molecule& molecule, const chemistry::Geometry3d& geometry)
 {
     Molecule3d m;
-    if (geometry.positions.size() != graph.symbols.size())
+    const int count = std::clamp(molecule.atomCount, 0, MaxAtoms);
+    if (geometry.positions.size() != size_t(count))
         return m;
-    for (size_t i = 0; i < graph.symbols.size(); ++i) {
-        const auto& p = geometry.positions[i];
-        m.atoms.push_back({ graph.symbols[i], { p[0], p[1], p[2] } });
+    for (int i = 1; i <= count; ++i) {
+        const auto& p = geometry.positions[size_t(i - 1)];
+        m.atoms.push_back({ molecule.symbols[size_t(i)].trimmed(), { p[0], p[1], p[2] } });
+        for (int j = i + 1; j <= count; ++j) {
+            const int order = std::max(molecule.bonds[size_t(i)][size_t(j)], molecule.bonds[size_t(j)][size_t(i)]);
+            if (order > 0)
+                m.bonds.push_back({ i - 1, j - 1, std::min(order, 3) });
+        }
     }
-    m.bonds = graph.bonds;
     return m;
 }
 
@@ -192,12 +193,19 @@ Rotation firstView(const Molecule3d& molecule)
 
 Rotation alignment(const Molecule3d& fixed, const Molecule3d& moved)
 {
+    // Hydrogens take their places anew with each embedding, their order
+    // around an atom included, so the skeleton decides when it can.
     const size_t n = std::min(fixed.atoms.size(), moved.atoms.size());
-    std::vector<size_t> matched;
+    std::vector<size_t> matched, heavy;
     for (size_t i = 0; i < n; ++i) {
-        if (fixed.atoms[i].symbol == moved.atoms[i].symbol)
+        if (fixed.atoms[i].symbol == moved.atoms[i].symbol) {
             matched.push_back(i);
+            if (fixed.atoms[i].symbol != QLatin1String("H"))
+                heavy.push_back(i);
+        }
     }
+    if (heavy.size() >= 3)
+        matched = heavy;
     if (matched.size() < 3)
         return {};
     Vec3 cf, cm;

@@ -9,6 +9,9 @@
 #include <vector>
 
 struct MoleculeWorkspace;
+namespace chemistry {
+struct Molecule;
+}
 
 // The molecule in space and the plain arithmetic of looking at it: turning,
 // the first view, bond angles and the names of an atom's surroundings.
@@ -29,14 +32,22 @@ struct Atom3d {
     Vec3 position; // ångström
 };
 
+struct Bond {
+    int first = 0; // atom indices, from 0
+    int second = 0;
+    int order = 1; // 1, 2 or 3
+};
+
 struct Molecule3d {
     std::vector<Atom3d> atoms;
-    std::vector<chemistry::Bond3d> bonds;
+    std::vector<Bond> bonds;
 
     bool isEmpty() const { return atoms.empty(); }
     std::vector<int> neighbours(int atom) const;
     Vec3 centre() const;
-    static Molecule3d fromGeometry(const chemistry::MoleculeGraph& graph, const chemistry::Geometry3d& geometry);
+    // Atoms 1..atomCount become 0..atomCount-1; empty when the geometry has
+    // no place for each.
+    static Molecule3d fromGeometry(const chemistry::Molecule& molecule, const chemistry::Geometry3d& geometry);
 };
 
 // A turn in space: rows are the screen's x (right), y (up) and z (towards
@@ -55,7 +66,8 @@ struct Rotation {
 Rotation firstView(const Molecule3d& molecule);
 
 // The turn that lays `moved` over `fixed` best, matching atoms by index and
-// symbol; the identity when fewer than three atoms match.
+// symbol (only those other than hydrogen when three or more are); the
+// identity when fewer than three atoms match.
 Rotation alignment(const Molecule3d& fixed, const Molecule3d& moved);
 
 // The farthest any atom's centre lies from the molecule's centre.
@@ -95,7 +107,7 @@ QString neighboursText(int count);
 // «O: 2 соседа, угловое, 104,5°»: the distinct angles, smallest first.
 QString surroundingsLine(const Molecule3d& molecule, int atom);
 
-// The canvas's atoms (slots 1..AtomCount as indices 0..) and bonds.
-chemistry::MoleculeGraph moleculeGraph(const MoleculeWorkspace& workspace);
+// The canvas's atoms and bonds, as the chemistry module takes them.
+chemistry::Molecule canvasMolecule(const MoleculeWorkspace& workspace);
 
 } // namespace model3d

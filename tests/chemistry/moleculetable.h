@@ -1,25 +1,34 @@
 #pragma once
 
-#include "chemistry/geometry3d.h"
+#include "chemistry/chemistry.h"
 
 #include <QStringList>
 
 // Small molecules with every hydrogen drawn, as a pupil builds them.
 namespace moleculetable {
 
-// A centre atom (index 0) bonded to each ligand with the same order.
-inline chemistry::MoleculeGraph star(const QString& centre, const QStringList& ligands, int order = 1)
+inline int addAtom(chemistry::Molecule& m, const QString& symbol)
 {
-    chemistry::MoleculeGraph m;
-    m.symbols.push_back(centre);
-    for (const QString& l : ligands) {
-        m.symbols.push_back(l);
-        m.bonds.push_back({ 0, int(m.symbols.size()) - 1, order });
-    }
+    m.symbols[size_t(++m.atomCount)] = symbol;
+    return m.atomCount;
+}
+
+inline void bond(chemistry::Molecule& m, int a, int b, int order = 1)
+{
+    m.bonds[size_t(a)][size_t(b)] = m.bonds[size_t(b)][size_t(a)] = int16_t(order);
+}
+
+// A centre atom (atom 1) bonded to each ligand with the same order.
+inline chemistry::Molecule star(const QString& centre, const QStringList& ligands, int order = 1)
+{
+    chemistry::Molecule m;
+    addAtom(m, centre);
+    for (const QString& l : ligands)
+        bond(m, 1, addAtom(m, l), order);
     return m;
 }
 
-inline chemistry::MoleculeGraph repeat(const QString& centre, const QString& ligand, int count, int order = 1)
+inline chemistry::Molecule repeat(const QString& centre, const QString& ligand, int count, int order = 1)
 {
     QStringList ligands;
     for (int i = 0; i < count; ++i)
@@ -27,76 +36,75 @@ inline chemistry::MoleculeGraph repeat(const QString& centre, const QString& lig
     return star(centre, ligands, order);
 }
 
-inline void addHydrogens(chemistry::MoleculeGraph& m, int atom, int count)
+inline void addHydrogens(chemistry::Molecule& m, int atom, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        m.symbols.push_back(QStringLiteral("H"));
-        m.bonds.push_back({ atom, int(m.symbols.size()) - 1, 1 });
-    }
+    for (int i = 0; i < count; ++i)
+        bond(m, atom, addAtom(m, QStringLiteral("H")));
 }
 
-inline chemistry::MoleculeGraph water() { return repeat("O", "H", 2); }
-inline chemistry::MoleculeGraph ammonia() { return repeat("N", "H", 3); }
-inline chemistry::MoleculeGraph methane() { return repeat("C", "H", 4); }
-inline chemistry::MoleculeGraph carbonDioxide() { return repeat("C", "O", 2, 2); }
-inline chemistry::MoleculeGraph boronTrifluoride() { return repeat("B", "F", 3); }
-inline chemistry::MoleculeGraph phosphorusPentachloride() { return repeat("P", "Cl", 5); }
+inline chemistry::Molecule water() { return repeat("O", "H", 2); }
+inline chemistry::Molecule ammonia() { return repeat("N", "H", 3); }
+inline chemistry::Molecule methane() { return repeat("C", "H", 4); }
+inline chemistry::Molecule carbonDioxide() { return repeat("C", "O", 2, 2); }
+inline chemistry::Molecule boronTrifluoride() { return repeat("B", "F", 3); }
+inline chemistry::Molecule phosphorusPentachloride() { return repeat("P", "Cl", 5); }
 
-// C=C with two hydrogens on each carbon.
-inline chemistry::MoleculeGraph ethylene()
+inline chemistry::Molecule hydrogenCyanide()
 {
-    chemistry::MoleculeGraph m;
-    m.symbols = { "C", "C" };
-    m.bonds = { { 0, 1, 2 } };
-    addHydrogens(m, 0, 2);
-    addHydrogens(m, 1, 2);
+    chemistry::Molecule m = star("C", { "H", "N" });
+    bond(m, 1, 3, 3);
     return m;
 }
 
-inline chemistry::MoleculeGraph acetylene()
+// Two carbons (atoms 1 and 2) bonded with the order, each with its hydrogens.
+inline chemistry::Molecule twoCarbons(int order, int hydrogensEach)
 {
-    chemistry::MoleculeGraph m;
-    m.symbols = { "C", "C" };
-    m.bonds = { { 0, 1, 3 } };
-    addHydrogens(m, 0, 1);
-    addHydrogens(m, 1, 1);
+    chemistry::Molecule m;
+    bond(m, addAtom(m, "C"), addAtom(m, "C"), order);
+    addHydrogens(m, 1, hydrogensEach);
+    addHydrogens(m, 2, hydrogensEach);
     return m;
 }
+inline chemistry::Molecule ethane() { return twoCarbons(1, 3); }
+inline chemistry::Molecule ethylene() { return twoCarbons(2, 2); }
+inline chemistry::Molecule acetylene() { return twoCarbons(3, 1); }
 
-inline chemistry::MoleculeGraph ethane()
+// Kekulé benzene: carbons 1..6, then a hydrogen on each.
+inline chemistry::Molecule benzene()
 {
-    chemistry::MoleculeGraph m;
-    m.symbols = { "C", "C" };
-    m.bonds = { { 0, 1, 1 } };
-    addHydrogens(m, 0, 3);
-    addHydrogens(m, 1, 3);
-    return m;
-}
-
-// Kekulé benzene: carbons 0..5, then a hydrogen on each.
-inline chemistry::MoleculeGraph benzene()
-{
-    chemistry::MoleculeGraph m;
-    for (int i = 0; i < 6; ++i) {
-        m.symbols.push_back("C");
-        m.bonds.push_back({ i, (i + 1) % 6, i % 2 == 0 ? 2 : 1 });
-    }
-    for (int i = 0; i < 6; ++i)
+    chemistry::Molecule m;
+    for (int i = 1; i <= 6; ++i)
+        addAtom(m, "C");
+    for (int i = 1; i <= 6; ++i)
+        bond(m, i, i % 6 + 1, i % 2 == 1 ? 2 : 1);
+    for (int i = 1; i <= 6; ++i)
         addHydrogens(m, i, 1);
     return m;
 }
 
-// An alkane chain of `carbons` carbons with all its hydrogens.
-inline chemistry::MoleculeGraph alkane(int carbons)
+// An alkane chain of `carbons` carbons (atoms 1..carbons) with its hydrogens.
+inline chemistry::Molecule alkane(int carbons)
 {
-    chemistry::MoleculeGraph m;
-    for (int i = 0; i < carbons; ++i) {
-        m.symbols.push_back("C");
-        if (i > 0)
-            m.bonds.push_back({ i - 1, i, 1 });
+    chemistry::Molecule m;
+    for (int i = 1; i <= carbons; ++i) {
+        addAtom(m, "C");
+        if (i > 1)
+            bond(m, i - 1, i);
     }
-    for (int i = 0; i < carbons; ++i)
-        addHydrogens(m, i, i == 0 || i == carbons - 1 ? (carbons == 1 ? 4 : 3) : 2);
+    for (int i = 1; i <= carbons; ++i)
+        addHydrogens(m, i, carbons == 1 ? 4 : i == 1 || i == carbons ? 3 : 2);
+    return m;
+}
+
+// `count` atoms of one element in a chain, nothing else.
+inline chemistry::Molecule chain(const QString& symbol, int count)
+{
+    chemistry::Molecule m;
+    for (int i = 1; i <= count; ++i) {
+        addAtom(m, symbol);
+        if (i > 1)
+            bond(m, i - 1, i);
+    }
     return m;
 }
 

@@ -1,4 +1,5 @@
-#include "chemistry/geometry3d.h"
+#include "chemistry/chemistry.h"
+#include "chemistry/chemistryloader.h"
 #include "model3d/molecule3d.h"
 
 #include "moleculetable.h"
@@ -9,17 +10,23 @@
 #include <numbers>
 
 using namespace moleculetable;
-using chemistry::MoleculeGraph;
+using chemistry::Molecule;
 using model3d::Molecule3d;
 using model3d::Vec3;
 
-Q_DECLARE_METATYPE(chemistry::MoleculeGraph)
+Q_DECLARE_METATYPE(chemistry::Molecule)
 
 namespace {
 
-Molecule3d built(const MoleculeGraph& graph)
+chemistry::Geometry3d geometry(const Molecule& molecule)
 {
-    const chemistry::Geometry3d g = chemistry::computeGeometry3d(graph);
+    chemistry::Chemistry* module = chemistry::instance();
+    return module ? module->geometry3d(molecule) : chemistry::Geometry3d {};
+}
+
+Molecule3d built(const Molecule& graph)
+{
+    const chemistry::Geometry3d g = geometry(graph);
     if (!g.fault.isEmpty())
         qWarning("%s", qPrintable(g.fault));
     return Molecule3d::fromGeometry(graph, g);
@@ -67,11 +74,17 @@ class TestGeometry3d : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QString reason;
+        QVERIFY2(chemistry::instance(&reason), qPrintable(reason));
+    }
+
     // Measured angles: each angle at the centre lies within the tolerance of
     // one of the expected values, and each expected value occurs.
     void anglesAtTheCentre_data()
     {
-        QTest::addColumn<MoleculeGraph>("molecule");
+        QTest::addColumn<Molecule>("molecule");
         QTest::addColumn<int>("centre");
         QTest::addColumn<QList<double>>("expected");
         QTest::addColumn<double>("tolerance");
@@ -81,16 +94,14 @@ private slots:
         QTest::newRow("methane") << methane() << 0 << QList<double> { 109.5 } << 1.0;
         QTest::newRow("carbon dioxide") << carbonDioxide() << 0 << QList<double> { 180 } << 2.0;
         QTest::newRow("acetylene") << acetylene() << 0 << QList<double> { 180 } << 2.0;
-        MoleculeGraph hcn = star("C", { "H", "N" });
-        hcn.bonds[1].order = 3;
-        QTest::newRow("hydrogen cyanide") << hcn << 0 << QList<double> { 180 } << 2.0;
+        QTest::newRow("hydrogen cyanide") << hydrogenCyanide() << 0 << QList<double> { 180 } << 2.0;
         QTest::newRow("sulfur dioxide") << repeat("S", "O", 2, 2) << 0 << QList<double> { 117.5 } << 7.5;
         QTest::newRow("boron trifluoride") << boronTrifluoride() << 0 << QList<double> { 120 } << 2.0;
         QTest::newRow("phosphorus pentachloride") << phosphorusPentachloride() << 0 << QList<double> { 90, 120, 180 } << 3.0;
     }
     void anglesAtTheCentre()
     {
-        QFETCH(MoleculeGraph, molecule);
+        QFETCH(Molecule, molecule);
         QFETCH(int, centre);
         QFETCH(QList<double>, expected);
         QFETCH(double, tolerance);
@@ -120,13 +131,13 @@ private slots:
 
     void flatMolecules_data()
     {
-        QTest::addColumn<MoleculeGraph>("molecule");
+        QTest::addColumn<Molecule>("molecule");
         QTest::newRow("ethylene") << ethylene();
         QTest::newRow("benzene") << benzene();
     }
     void flatMolecules()
     {
-        QFETCH(MoleculeGraph, molecule);
+        QFETCH(Molecule, molecule);
         const Molecule3d m = built(molecule);
         QVERIFY(!m.isEmpty());
         const double worst = worstTorsion(m);
@@ -144,37 +155,40 @@ private slots:
     // The same molecule gives the same model every time.
     void sameMoleculeSameModel()
     {
-        const chemistry::Geometry3d first = chemistry::computeGeometry3d(benzene());
-        const chemistry::Geometry3d second = chemistry::computeGeometry3d(benzene());
+        const chemistry::Geometry3d first = geometry(benzene());
+        const chemistry::Geometry3d second = geometry(benzene());
         QVERIFY(first.fault.isEmpty());
         QCOMPARE(first.positions, second.positions);
     }
 
-    // Force fields in order: MMFF94 where it has parameters, else UFF.
+    // Force fields in order: MMFF94 where it has parameters, else UFF, else
+    // the embedded shape as it is (neither knows a bonded noble gas).
     void forceFieldChosen()
     {
-        QCOMPARE(chemistry::computeGeometry3d(water()).method, QStringLiteral("MMFF94"));
-        QCOMPARE(chemistry::computeGeometry3d(phosphorusPentachloride()).method, QStringLiteral("UFF"));
+        QCOMPARE(geometry(water()).method, QStringLiteral("MMFF94"));
+        QCOMPARE(geometry(phosphorusPentachloride()).method, QStringLiteral("UFF"));
+        const chemistry::Geometry3d neon = geometry(repeat("Ne", "H", 2));
+        QCOMPARE(neon.method, QStringLiteral("ETKDG"));
+        QCOMPARE(neon.positions.size(), size_t(3));
     }
 
     // Molecules without a model end in a clear Russian reason, never in an
     // exception or a half-filled result.
     void faults_data()
     {
-        QTest::addColumn<MoleculeGraph>("molecule");
+        QTest::addColumn<Molecule>("molecule");
         QTest::addColumn<QString>("fault");
         QTest::newRow("sulfur hexafluoride") << repeat("S", "F", 6) << "атомы не удалось расставить в пространстве";
         QTest::newRow("carbon with five bonds") << repeat("C", "H", 5) << "у атома C больше связей, чем он может образовать";
         QTest::newRow("carbon with 99 bonds") << repeat("C", "H", 99) << "у атома C больше связей, чем он может образовать";
-        QTest::newRow("bonded neon") << repeat("Ne", "H", 2) << "у атома Ne больше связей, чем он может образовать";
-        QTest::newRow("nothing") << MoleculeGraph {} << "в молекуле нет атомов";
+        QTest::newRow("nothing") << Molecule {} << "в молекуле нет атомов";
         QTest::newRow("unknown element") << repeat("Qq", "H", 2) << "RDKit не смог обработать эту молекулу";
     }
     void faults()
     {
-        QFETCH(MoleculeGraph, molecule);
+        QFETCH(Molecule, molecule);
         QFETCH(QString, fault);
-        const chemistry::Geometry3d g = chemistry::computeGeometry3d(molecule);
+        const chemistry::Geometry3d g = geometry(molecule);
         QCOMPARE(g.fault, fault);
         QVERIFY(g.positions.empty());
     }
@@ -182,21 +196,31 @@ private slots:
     // Pieces not bonded to one another still make one model.
     void separatePieces()
     {
-        MoleculeGraph loose; // two atoms, no bond: two pieces
-        loose.symbols = { "O", "O" };
-        const chemistry::Geometry3d apart = chemistry::computeGeometry3d(loose);
+        Molecule loose; // two atoms, no bond: two pieces
+        addAtom(loose, "O");
+        addAtom(loose, "O");
+        const chemistry::Geometry3d apart = geometry(loose);
         QVERIFY(apart.fault.isEmpty());
         QCOMPARE(apart.positions.size(), size_t(2));
     }
 
-    // The largest molecule the canvas holds.
+    // The largest molecules the canvas holds.
+    void hundredAtoms_data()
+    {
+        QTest::addColumn<Molecule>("molecule");
+        QTest::addColumn<int>("atoms");
+        QTest::newRow("C32H66") << alkane(32) << 98;
+        QTest::newRow("100 carbons in a chain") << chain("C", 100) << 100;
+    }
     void hundredAtoms()
     {
-        const chemistry::Geometry3d g = chemistry::computeGeometry3d(alkane(32)); // C32H66
+        QFETCH(Molecule, molecule);
+        QFETCH(int, atoms);
+        const chemistry::Geometry3d g = geometry(molecule);
         QVERIFY(g.fault.isEmpty());
-        QCOMPARE(g.positions.size(), size_t(98));
+        QCOMPARE(g.positions.size(), size_t(atoms));
     }
 };
 
-QTEST_APPLESS_MAIN(TestGeometry3d)
+QTEST_GUILESS_MAIN(TestGeometry3d)
 #include "test_geometry3d.moc"

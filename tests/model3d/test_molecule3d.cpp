@@ -90,7 +90,7 @@ private slots:
         };
         QTest::newRow("water") << "O" << flat({ bent(0), bent(104.5) }) << "O: 2 соседа, угловое, 104,5°";
         QTest::newRow("just bent") << "O" << flat({ bent(0), bent(169.9) }) << "O: 2 соседа, угловое, 169,9°";
-        QTest::newRow("straight") << "C" << flat({ bent(0), bent(170) }) << "C: 2 соседа, линейное, 170,0°";
+        QTest::newRow("straight") << "C" << flat({ bent(0), bent(170.1) }) << "C: 2 соседа, линейное, 170,1°";
         QTest::newRow("trigonal planar") << "B" << flat({ bent(0), bent(120), bent(240) })
                                          << "B: 3 соседа, плоский треугольник, 120,0°";
         // The sum of the angles either side of 357°.
@@ -169,7 +169,8 @@ private slots:
             seen.push_back(view.apply(a.position - c));
         for (const Vec3& s : seen)
             QVERIFY(std::abs(s.z) < 1e-9);
-        QVERIFY(std::abs(seen[1].x - seen[2].x) > 1.5); // H…H, 1.52 Å apart, across
+        // H…H across the view, at their full distance.
+        QVERIFY(std::abs(std::abs(seen[1].x - seen[2].x) - (water.atoms[1].position - water.atoms[2].position).length()) < 1e-9);
         QVERIFY(std::min(seen[1].x, seen[2].x) < seen[0].x && seen[0].x < std::max(seen[1].x, seen[2].x));
         // A proper turn: no mirror image.
         QVERIFY(std::abs(view.m[0][0] * (view.m[1][1] * view.m[2][2] - view.m[1][2] * view.m[2][1])

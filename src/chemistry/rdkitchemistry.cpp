@@ -1,0 +1,383 @@
+// The one file that includes the toolkit's headers. Every exception of the
+// toolkit ends here, as a result with a Russian reason.
+#include "chemistry/chemistry.h"
+
+#include <QtGlobal>
+
+#include <GraphMol/Depictor/RDDepictor.h>
+#include <GraphMol/FileParsers/FileParsers.h>
+#include <GraphMol/GraphMol.h>
+#include <GraphMol/MolOps.h>
+#include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
+#include <RDGeneral/RDLog.h>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace chemistry {
+namespace {
+
+constexpr int LastElement = 18; // Ar
+
+QString fromStd(const std::string& s)
+{
+    return QString::fromStdString(s).trimmed();
+}
+
+int bondOrder(const Molecule& m, int i, int j)
+{
+    return std::max(m.bonds[i][j], m.bonds[j][i]);
+}
+
+// The workspace's molecule as the toolkit's, hydrogens as atoms and nothing
+// implicit, so that it is the molecule as drawn. Self-bonds are left out.
+std::unique_ptr<RDKit::RWMol> toToolkit(const Molecule& m, bool withCoordinates)
+{
+    auto mol = std::make_unique<RDKit::RWMol>();
+    const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
+    for (int i = 1; i <= m.atomCount; ++i) {
+        const std::string symbol = m.symbols[i].trimmed().toStdString();
+        int z = 0;
+        try {
+            z = symbol.empty() ? 0 : table->getAtomicNumber(symbol);
+        } catch (...) {
+            z = 0; // an unknown symbol: a dummy atom keeps the numbering
+        }
+        auto* atom = new RDKit::Atom(z);
+        atom->setNoImplicit(true);
+        mol->addAtom(atom, false, true);
+    }
+    for (int i = 1; i <= m.atomCount; ++i)
+        for (int j = i + 1; j <= m.atomCount; ++j) {
+            const int order = bondOrder(m, i, j);
+            if (order <= 0)
+                continue;
+            const auto type = order == 1 ? RDKit::Bond::SINGLE
+                : order == 2             ? RDKit::Bond::DOUBLE
+                                         : RDKit::Bond::TRIPLE;
+            mol->addBond(static_cast<unsigned>(i - 1), static_cast<unsigned>(j - 1), type);
+        }
+    if (withCoordinates) {
+        auto* conf = new RDKit::Conformer(mol->getNumAtoms());
+        conf->set3D(false);
+        for (int i = 1; i <= m.atomCount; ++i)
+            conf->setAtomPos(static_cast<unsigned>(i - 1), RDGeom::Point3D(m.x[i], m.y[i], 0.0));
+        mol->addConformer(conf, true);
+    }
+    mol->setProp(RDKit::common_properties::_Name, m.title.toStdString());
+    return mol;
+}
+
+// Full checks where the molecule passes them; ring information only where it
+// does not (a carbon with five bonds, a bonded noble gas).
+void prepare(RDKit::RWMol& mol)
+{
+    try {
+        RDKit::RWMol copy(mol);
+        unsigned failed = 0;
+        RDKit::MolOps::sanitizeMol(copy, failed,
+            RDKit::MolOps::SANITIZE_ALL ^ RDKit::MolOps::SANITIZE_SETAROMATICITY);
+        mol = copy;
+        return;
+    } catch (...) {
+    }
+    mol.updatePropertyCache(false);
+    RDKit::MolOps::findSSSR(mol);
+}
+
+// The toolkit's messages go to this text while a reading runs, and never to
+// the terminal. One reading at a time, since the logs are shared.
+class CapturedLog {
+public:
+    CapturedLog()
+    {
+        if (rdErrorLog) {
+            m_error = rdErrorLog->dp_dest;
+            rdErrorLog->dp_dest = &m_text;
+        }
+        if (rdWarningLog) {
+            m_warning = rdWarningLog->dp_dest;
+            rdWarningLog->dp_dest = &m_ignored;
+        }
+    }
+    ~CapturedLog()
+    {
+        if (rdErrorLog)
+            rdErrorLog->dp_dest = m_error;
+        if (rdWarningLog)
+            rdWarningLog->dp_dest = m_warning;
+    }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    // The last line the toolkit wrote, without its time stamp.
+    QString lastLine() const
+    {
+        QString text = QString::fromStdString(m_text.str()).trimmed();
+        QString line = text.section(u'\n', -1).trimmed();
+        const int stamp = line.indexOf(QStringLiteral("] "));
+        if (line.startsWith(u'[') && stamp > 0)
+            line = line.mid(stamp + 2);
+        return line;
+    }
+
+private:
+    std::ostringstream m_text;
+    std::ostringstream m_ignored;
+    std::ostream* m_error = nullptr;
+    std::ostream* m_warning = nullptr;
+};
+
+std::mutex readMutex;
+
+MoleculeResult refused(const QString& reason, const QString& detail = {})
+{
+    MoleculeResult r;
+    r.reason = reason;
+    r.detail = detail;
+    return r;
+}
+
+// What the workspace cannot hold, checked on the toolkit's molecule.
+QString refusal(const RDKit::ROMol& mol)
+{
+    for (const RDKit::Atom* atom : mol.atoms()) {
+        const int z = atom->getAtomicNum();
+        if (z < 1 || z > LastElement) {
+            const QString symbol = z < 1 ? QStringLiteral("*") : fromStd(atom->getSymbol());
+            return QStringLiteral("В молекуле есть элемент %1: программа знает только элементы от H до Ar.").arg(symbol);
+        }
+    }
+    for (const RDKit::Atom* atom : mol.atoms()) {
+        if (atom->getFormalCharge() != 0)
+            return QStringLiteral("В молекуле есть заряженный атом (%1): программа строит только нейтральные молекулы.")
+                .arg(fromStd(atom->getSymbol()));
+        if (atom->getIsotope() != 0)
+            return QStringLiteral("В молекуле указан изотоп (%1%2): программа не различает изотопы.")
+                .arg(atom->getIsotope()).arg(fromStd(atom->getSymbol()));
+        if (atom->getNumRadicalElectrons() != 0)
+            return QStringLiteral("В молекуле есть радикал (%1): программа строит только молекулы без неспаренных электронов.")
+                .arg(fromStd(atom->getSymbol()));
+    }
+    return {};
+}
+
+QString bondRefusal(const RDKit::ROMol& mol)
+{
+    for (const RDKit::Bond* bond : mol.bonds()) {
+        const auto type = bond->getBondType();
+        if (type != RDKit::Bond::SINGLE && type != RDKit::Bond::DOUBLE && type != RDKit::Bond::TRIPLE)
+            return QStringLiteral("В молекуле есть связь, которую нельзя представить одинарной, двойной или тройной.");
+        if (bond->getBeginAtomIdx() == bond->getEndAtomIdx())
+            return QStringLiteral("В молекуле есть связь атома с самим собой.");
+    }
+    return {};
+}
+
+QString tooMany(unsigned atoms)
+{
+    return QStringLiteral("В молекуле вместе с атомами водорода %1 атомов, а на холсте помещается не больше %2.")
+        .arg(atoms)
+        .arg(MaxAtoms);
+}
+
+// The toolkit's molecule, already checked, as the workspace's.
+Molecule fromToolkit(const RDKit::ROMol& mol)
+{
+    Molecule m;
+    m.atomCount = static_cast<int>(mol.getNumAtoms());
+    for (const RDKit::Atom* atom : mol.atoms())
+        m.symbols[atom->getIdx() + 1] = fromStd(atom->getSymbol());
+    for (const RDKit::Bond* bond : mol.bonds()) {
+        const int i = static_cast<int>(bond->getBeginAtomIdx()) + 1;
+        const int j = static_cast<int>(bond->getEndAtomIdx()) + 1;
+        const int order = bond->getBondType() == RDKit::Bond::TRIPLE ? 3
+            : bond->getBondType() == RDKit::Bond::DOUBLE            ? 2
+                                                                    : 1;
+        m.bonds[i][j] = m.bonds[j][i] = static_cast<int16_t>(order);
+    }
+    if (mol.getNumConformers() > 0) {
+        const RDKit::Conformer& conf = mol.getConformer();
+        bool any = false;
+        bool spatial = false;
+        for (int i = 1; i <= m.atomCount; ++i) {
+            const RDGeom::Point3D& p = conf.getAtomPos(static_cast<unsigned>(i - 1));
+            m.x[i] = p.x;
+            m.y[i] = p.y;
+            m.z[i] = p.z;
+            any = any || p.x != 0.0 || p.y != 0.0 || p.z != 0.0;
+            spatial = spatial || std::abs(p.z) > 1e-4;
+        }
+        if (any)
+            m.coordinates = spatial || conf.is3D() ? Molecule::Coordinates::Spatial : Molecule::Coordinates::Flat;
+    }
+    std::string name;
+    if (mol.getPropIfPresent(RDKit::common_properties::_Name, name))
+        m.title = fromStd(name);
+    return m;
+}
+
+// Hydrogens made atoms (placed beside their atoms when there are
+// coordinates), aromatic rings made single and double bonds, then checked.
+MoleculeResult finish(RDKit::RWMol& mol)
+{
+    if (QString why = refusal(mol); !why.isEmpty())
+        return refused(why);
+    try {
+        RDKit::MolOps::Kekulize(mol, true);
+    } catch (const std::exception& e) {
+        return refused(QStringLiteral("Ароматическую систему молекулы нельзя представить одинарными и двойными связями."),
+            fromStd(e.what()));
+    }
+    if (QString why = bondRefusal(mol); !why.isEmpty())
+        return refused(why);
+    if (mol.getNumAtoms() > static_cast<unsigned>(MaxAtoms)) // before the hydrogens: they only add
+        return refused(tooMany(mol.getNumAtoms()));
+    mol.updatePropertyCache(false);
+    RDKit::MolOps::addHs(mol, false, mol.getNumConformers() > 0);
+    if (mol.getNumAtoms() > static_cast<unsigned>(MaxAtoms))
+        return refused(tooMany(mol.getNumAtoms()));
+    MoleculeResult r;
+    r.ok = true;
+    r.molecule = fromToolkit(mol);
+    return r;
+}
+
+class RdkitChemistry final : public Chemistry {
+public:
+    RdkitChemistry() { RDLog::InitLogs(); }
+
+    Drawing draw(const Molecule& m) override
+    {
+        Drawing d;
+        try {
+            auto mol = toToolkit(m, false);
+            prepare(*mol);
+            RDDepict::compute2DCoords(*mol, nullptr, true);
+            const RDKit::Conformer& conf = mol->getConformer();
+            for (int i = 1; i <= m.atomCount; ++i) {
+                const RDGeom::Point3D& p = conf.getAtomPos(static_cast<unsigned>(i - 1));
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    throw std::runtime_error("not a finite coordinate");
+                d.x[i] = p.x;
+                d.y[i] = p.y;
+            }
+            d.ok = true;
+        } catch (const std::exception& e) {
+            d.reason = QStringLiteral("Молекулу не удалось нарисовать: %1").arg(fromStd(e.what()));
+        } catch (...) {
+            d.reason = QStringLiteral("Молекулу не удалось нарисовать.");
+        }
+        return d;
+    }
+
+    MoleculeResult fromSmiles(const QString& smiles) override
+    {
+        const QString text = smiles.trimmed();
+        if (text.isEmpty())
+            return refused(QStringLiteral("Строка SMILES пуста."));
+        std::lock_guard lock(readMutex);
+        CapturedLog log;
+        try {
+            RDKit::SmilesParserParams params;
+            params.removeHs = false;
+            params.allowCXSMILES = false;
+            params.parseName = false;
+            std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(text.toStdString(), params));
+            if (!mol)
+                return refused(QStringLiteral("Строку SMILES не удалось прочитать."), log.lastLine());
+            return finish(*mol);
+        } catch (const std::exception& e) {
+            return refused(QStringLiteral("Строку SMILES не удалось прочитать."), fromStd(e.what()));
+        } catch (...) {
+            return refused(QStringLiteral("Строку SMILES не удалось прочитать."));
+        }
+    }
+
+    MoleculeResult fromMolBlock(const QByteArray& block) override
+    {
+        std::lock_guard lock(readMutex);
+        CapturedLog log;
+        const QString unreadable = QStringLiteral("Файл MDL не удалось прочитать.");
+        try {
+            std::unique_ptr<RDKit::RWMol> mol(
+                RDKit::MolBlockToMol(block.toStdString(), false, false, true));
+            if (!mol)
+                return refused(unreadable, log.lastLine());
+            // Valences are the teacher's business, as on the canvas; aromatic
+            // bonds need the rings found before they can be made single and double.
+            mol->updatePropertyCache(false);
+            RDKit::MolOps::findSSSR(*mol);
+            try {
+                RDKit::RWMol copy(*mol);
+                unsigned failed = 0;
+                RDKit::MolOps::sanitizeMol(copy, failed,
+                    RDKit::MolOps::SANITIZE_ALL ^ RDKit::MolOps::SANITIZE_SETAROMATICITY ^ RDKit::MolOps::SANITIZE_CLEANUP);
+                *mol = copy;
+            } catch (...) {
+            }
+            return finish(*mol);
+        } catch (const std::exception& e) {
+            return refused(unreadable, fromStd(e.what()));
+        } catch (...) {
+            return refused(unreadable);
+        }
+    }
+
+    TextResult toSmiles(const Molecule& m) override
+    {
+        TextResult r;
+        try {
+            auto mol = toToolkit(m, false);
+            prepare(*mol);
+            RDKit::MolOps::RemoveHsParameters ps;
+            ps.removeDefiningBondStereo = true;
+            RDKit::MolOps::removeHs(*mol, ps, false);
+            mol->updatePropertyCache(false);
+            r.text = QByteArray::fromStdString(RDKit::MolToSmiles(*mol));
+            r.ok = true;
+        } catch (const std::exception& e) {
+            r.reason = QStringLiteral("SMILES не удалось составить: %1").arg(fromStd(e.what()));
+        } catch (...) {
+            r.reason = QStringLiteral("SMILES не удалось составить.");
+        }
+        return r;
+    }
+
+    TextResult toMolBlock(const Molecule& m) override
+    {
+        TextResult r;
+        try {
+            auto mol = toToolkit(m, true);
+            mol->updatePropertyCache(false);
+            r.text = QByteArray::fromStdString(RDKit::MolToMolBlock(*mol, false, -1, false, false));
+            r.ok = true;
+        } catch (const std::exception& e) {
+            r.reason = QStringLiteral("Файл MOL не удалось составить: %1").arg(fromStd(e.what()));
+        } catch (...) {
+            r.reason = QStringLiteral("Файл MOL не удалось составить.");
+        }
+        return r;
+    }
+
+    Geometry3d geometry3d(const Molecule& m) override { return computeGeometry3d(m); }
+};
+
+} // namespace
+} // namespace chemistry
+
+extern "C" Q_DECL_EXPORT chemistry::Chemistry* mol_chemistry_create(int interfaceVersion)
+{
+    if (interfaceVersion != chemistry::InterfaceVersion)
+        return nullptr;
+    try {
+        static chemistry::RdkitChemistry instance;
+        return &instance;
+    } catch (...) {
+        return nullptr;
+    }
+}
