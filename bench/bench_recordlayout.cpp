@@ -26,7 +26,7 @@ void drawRandom(benchmark::State& state)
     const randomrecord::Record r = randomrecord::molecule(int(state.range(0)), 7u);
     for (auto _ : state) {
         const recordlayout::Places places
-            = recordlayout::drawRecord(r.n, r.bonds, Radius, CanvasWidth, CanvasHeight);
+            = recordlayout::drawRecord(r.n, r.symbols, r.bonds, Radius, CanvasWidth, CanvasHeight);
         benchmark::DoNotOptimize(places);
     }
 }
@@ -53,7 +53,7 @@ void drawLargestSample(benchmark::State& state)
     state.SetLabel(largest->name.toStdString());
     for (auto _ : state) {
         const recordlayout::Places places
-            = recordlayout::drawRecord(largest->count, largest->bonds, Radius, CanvasWidth, CanvasHeight);
+            = recordlayout::drawRecord(largest->count, largest->symbols, largest->bonds, Radius, CanvasWidth, CanvasHeight);
         benchmark::DoNotOptimize(places);
     }
 }
@@ -71,6 +71,7 @@ void rowsShare(benchmark::State& state)
             randomrecord::Record r;
             r.n = s.count;
             r.bonds = s.bonds;
+            r.symbols = s.symbols;
             records.push_back(r);
         }
     } else {
@@ -84,7 +85,7 @@ void rowsShare(benchmark::State& state)
         shortest = recordlayout::PreferredBond;
         for (const randomrecord::Record& r : records) {
             const recordlayout::Places places
-                = recordlayout::drawRecord(r.n, r.bonds, Radius, CanvasWidth, CanvasHeight);
+                = recordlayout::drawRecord(r.n, r.symbols, r.bonds, Radius, CanvasWidth, CanvasHeight);
             if (places.rows)
                 ++rows;
             else

@@ -40,8 +40,10 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark
 # uic), Boost.Graph's headers, and Qt's Russian translations to ship.
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix qt6-base-dev libboost-graph-dev qt6-translations-l10n
     xz-utils)
-# Its tests: Wine, and a real X server for starting the packed program.
-WINDOWS_TEST_PACKAGES=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 xvfb xauth xdotool python3-xlib)
+# Its tests: Wine with the fonts a Windows PC has (Tahoma, MS Sans Serif, and
+# Liberation Sans of Arial's measures), and a real X server for starting the
+# packed program.
+WINDOWS_TEST_PACKAGES=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 fonts-wine fonts-liberation xvfb xauth xdotool python3-xlib)
 
 # The prepared Qt for Windows; a relative path is taken from the repository's folder.
 windows_qt_archive() {

@@ -39,7 +39,10 @@ struct MoleculeResult {
     QString detail;
 };
 
-// Flat coordinates of atoms 1..n, in Angstroms (a bond about 1.5).
+// The length of a bond in a drawing, Angstroms.
+inline constexpr double DrawingBond = 1.5;
+
+// Flat coordinates of atoms 1..n, in Angstroms, y upward.
 struct Drawing {
     bool ok = false;
     std::array<double, MaxAtoms + 1> x {};

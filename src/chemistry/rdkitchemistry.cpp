@@ -8,6 +8,7 @@
 #include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/GraphMol.h>
 #include <GraphMol/MolOps.h>
+#include <GraphMol/SanitException.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
 #include <RDGeneral/RDLog.h>
@@ -74,13 +75,15 @@ std::unique_ptr<RDKit::RWMol> toToolkit(const Molecule& m, bool withCoordinates)
 
 // Full checks where the molecule passes them; ring information only where it
 // does not (a carbon with five bonds, a bonded noble gas).
-void prepare(RDKit::RWMol& mol)
+// Aromatic rings are marked so only where asked (SMILES writes them so).
+void prepare(RDKit::RWMol& mol, bool aromatic = false)
 {
     try {
         RDKit::RWMol copy(mol);
         unsigned failed = 0;
         RDKit::MolOps::sanitizeMol(copy, failed,
-            RDKit::MolOps::SANITIZE_ALL ^ RDKit::MolOps::SANITIZE_SETAROMATICITY);
+            aromatic ? RDKit::MolOps::SANITIZE_ALL
+                     : RDKit::MolOps::SANITIZE_ALL ^ RDKit::MolOps::SANITIZE_SETAROMATICITY);
         mol = copy;
         return;
     } catch (...) {
@@ -133,6 +136,14 @@ private:
 };
 
 std::mutex readMutex;
+
+// Where the toolkit's messages go outside a reading: nowhere. Never
+// destroyed, since the toolkit's logs flush it as the program ends.
+std::ostream& nowhere()
+{
+    static std::ostream* stream = new std::ostream(nullptr);
+    return *stream;
+}
 
 MoleculeResult refused(const QString& reason, const QString& detail = {})
 {
@@ -221,23 +232,41 @@ Molecule fromToolkit(const RDKit::ROMol& mol)
     return m;
 }
 
-// Hydrogens made atoms (placed beside their atoms when there are
-// coordinates), aromatic rings made single and double bonds, then checked.
+QString cannotKekulize()
+{
+    return QStringLiteral("Ароматическую систему молекулы нельзя представить одинарными и двойными связями.");
+}
+
+// Checked, then hydrogens made atoms (placed beside their atoms when there
+// are coordinates), aromatic rings made single and double bonds. Valences
+// are the teacher's business, as on the canvas: a molecule the toolkit
+// cannot check comes in with ring information only.
 MoleculeResult finish(RDKit::RWMol& mol)
 {
     if (QString why = refusal(mol); !why.isEmpty())
         return refused(why);
     try {
+        RDKit::MolOps::sanitizeMol(mol);
+    } catch (const RDKit::KekulizeException& e) {
+        return refused(cannotKekulize(), fromStd(e.what()));
+    } catch (...) {
+        mol.updatePropertyCache(false);
+        RDKit::MolOps::findSSSR(mol);
+    }
+    if (QString why = refusal(mol); !why.isEmpty()) // radicals are known only now
+        return refused(why);
+    try {
         RDKit::MolOps::Kekulize(mol, true);
     } catch (const std::exception& e) {
-        return refused(QStringLiteral("Ароматическую систему молекулы нельзя представить одинарными и двойными связями."),
-            fromStd(e.what()));
+        return refused(cannotKekulize(), fromStd(e.what()));
     }
     if (QString why = bondRefusal(mol); !why.isEmpty())
         return refused(why);
-    if (mol.getNumAtoms() > static_cast<unsigned>(MaxAtoms)) // before the hydrogens: they only add
-        return refused(tooMany(mol.getNumAtoms()));
-    mol.updatePropertyCache(false);
+    unsigned withHydrogens = 0;
+    for (const RDKit::Atom* atom : mol.atoms())
+        withHydrogens += 1 + atom->getTotalNumHs();
+    if (withHydrogens > static_cast<unsigned>(MaxAtoms))
+        return refused(tooMany(withHydrogens));
     RDKit::MolOps::addHs(mol, false, mol.getNumConformers() > 0);
     if (mol.getNumAtoms() > static_cast<unsigned>(MaxAtoms))
         return refused(tooMany(mol.getNumAtoms()));
@@ -249,11 +278,18 @@ MoleculeResult finish(RDKit::RWMol& mol)
 
 class RdkitChemistry final : public Chemistry {
 public:
-    RdkitChemistry() { RDLog::InitLogs(); }
+    RdkitChemistry()
+    {
+        RDLog::InitLogs();
+        for (const RDLogger& log : { rdErrorLog, rdWarningLog, rdInfoLog, rdDebugLog, rdStatusLog, rdAppLog })
+            if (log)
+                log->dp_dest = &nowhere();
+    }
 
     Drawing draw(const Molecule& m) override
     {
         Drawing d;
+        std::lock_guard lock(readMutex);
         try {
             auto mol = toToolkit(m, false);
             prepare(*mol);
@@ -285,6 +321,7 @@ public:
         try {
             RDKit::SmilesParserParams params;
             params.removeHs = false;
+            params.sanitize = false;
             params.allowCXSMILES = false;
             params.parseName = false;
             std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(text.toStdString(), params));
@@ -308,18 +345,6 @@ public:
                 RDKit::MolBlockToMol(block.toStdString(), false, false, true));
             if (!mol)
                 return refused(unreadable, log.lastLine());
-            // Valences are the teacher's business, as on the canvas; aromatic
-            // bonds need the rings found before they can be made single and double.
-            mol->updatePropertyCache(false);
-            RDKit::MolOps::findSSSR(*mol);
-            try {
-                RDKit::RWMol copy(*mol);
-                unsigned failed = 0;
-                RDKit::MolOps::sanitizeMol(copy, failed,
-                    RDKit::MolOps::SANITIZE_ALL ^ RDKit::MolOps::SANITIZE_SETAROMATICITY ^ RDKit::MolOps::SANITIZE_CLEANUP);
-                *mol = copy;
-            } catch (...) {
-            }
             return finish(*mol);
         } catch (const std::exception& e) {
             return refused(unreadable, fromStd(e.what()));
@@ -333,7 +358,7 @@ public:
         TextResult r;
         try {
             auto mol = toToolkit(m, false);
-            prepare(*mol);
+            prepare(*mol, true);
             RDKit::MolOps::RemoveHsParameters ps;
             ps.removeDefiningBondStereo = true;
             RDKit::MolOps::removeHs(*mol, ps, false);

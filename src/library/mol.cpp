@@ -150,12 +150,17 @@ void Mol::OpenForEdit()
     const std::optional<libraryfile::LoadedRecord> record = chooseRecord(OnCancel::Keep);
     if (!record)
         return;
-    takeRecord(*record, true);
+    placeForEdit(*record);
+}
 
+void Mol::placeForEdit(const libraryfile::LoadedRecord& record, const recordlayout::Places* given)
+{
+    takeRecord(record, true);
     MoleculeWorkspace& ws = m_host.state.Workspace;
     DrawingSurface& canvas = m_host.renderer.surface();
-    const recordlayout::Places places
-        = recordlayout::drawRecord(ws.AtomCount, ws.Bonds, ws.AtomRadius, canvas.widthTwips(), canvas.heightTwips());
+    const recordlayout::Places places = given ? *given
+        : recordlayout::drawRecord(ws.AtomCount, ws.AtomSymbol, ws.Bonds, ws.AtomRadius, canvas.widthTwips(),
+              canvas.heightTwips());
     for (int i = 1; i <= ws.AtomCount; ++i) {
         ws.AtomX[i] = places.x[i];
         ws.AtomY[i] = places.y[i];
@@ -164,6 +169,28 @@ void Mol::OpenForEdit()
     int32_t markX = 0;
     int32_t markY = 0;
     m_host.renderer.RepaintCanvas(markX, markY);
+}
+
+int Mol::chooseName(const QStringList& names)
+{
+    MoleculeWorkspace& ws = m_host.state.Workspace;
+    if (!m_chooser)
+        m_chooser = new frmSelMol(ws, m_host.services, m_host.owner);
+    m_chooser->List1->clear();
+    m_chooser->List1->addItems(names);
+    // The chooser's cancel empties the workspace; here it keeps it.
+    const MoleculeSnapshot kept = MoleculeSnapshot::of(ws);
+    m_host.services.showModal(m_chooser);
+    if (!m_chooser || m_chooser->closedByBox()) {
+        discardIfClosed(m_chooser);
+        return -1;
+    }
+    if (ws.ChoiceCancelled != 0) {
+        ws.ChoiceCancelled = 0;
+        kept.restoreTo(ws);
+        return -1;
+    }
+    return m_chooser->ListIndex();
 }
 
 void Mol::LayoutAtoms()

@@ -2,6 +2,7 @@
 
 #include "library/frmselmol.h"
 #include "library/libraryfile.h"
+#include "library/recordlayout.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,15 @@ public:
     // a drawing made from them (recordlayout.h) and repaints the canvas. A
     // cancelled choice leaves the molecule on the canvas as it was.
     void OpenForEdit();
+
+    // For a teacher: the molecule becomes the one on the canvas as
+    // OpenForEdit places a record (its bonds in Bonds and TargetBonds, the
+    // editor's history forgotten), at the given places or, without them,
+    // in the record's drawing; then the canvas is repainted.
+    void placeForEdit(const libraryfile::LoadedRecord& record, const recordlayout::Places* places = nullptr);
+    // The library's chooser over these names, the molecule on the canvas kept
+    // whatever happens; the chosen name's index from 0, or -1 when none was.
+    int chooseName(const QStringList& names);
 
     // The chooser, created at first use; null until then and after its close box.
     frmSelMol* chooser() const { return m_chooser; }

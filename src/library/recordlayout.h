@@ -2,7 +2,10 @@
 
 #include "workspace/moleculeworkspace.h"
 
+#include <QString>
+
 #include <array>
+#include <optional>
 
 // Where the atoms of a library record stand on the canvas. A record keeps no
 // places: the load puts its atoms in rows, and opening a record for editing
@@ -36,21 +39,29 @@ inline constexpr double EdgeRoom = 0.5;
 // precision. n is held to 0..MaxAtoms.
 void placeInRows(int n, double radius, double width, double height, Places& places);
 
-// A two-dimensional drawing of atoms 1..n joined as `bonds` says (atoms i
-// and j, i != j, are joined when entry (i, j) or (j, i) is not 0), on a
-// canvas of width x height twips with atoms of the given radius.
+// A two-dimensional drawing of atoms 1..n with these element symbols,
+// joined as `bonds` says (atoms i and j, i != j, are joined when entry (i, j)
+// or (j, i) is not 0), on a canvas of width x height twips with atoms of the
+// given radius.
 //
-// Each connected piece is laid out on its own by Kamada and Kawai's spring
-// layout, turned with its longest extent along the canvas, and the pieces
-// stand side by side, in more rows when that lets them be drawn larger. The
-// whole is scaled to bonds of PreferredBond radii, or shorter where the
-// canvas is too small, and centred. The drawing is taken only when it keeps
-// every circle inside the canvas with EdgeRoom to spare, no two centres
-// closer than ClosestCentres, and every bond line BondClearance from the
-// centre of every atom it does not join; otherwise the atoms stand in the
-// load's rows (placeInRows), where only the first two hold.
+// The chemistry module draws it as a chemist would (bent water, zigzag
+// chains, regular rings; a molecule it cannot check chemically is drawn all
+// the same), then fitDrawing scales and checks it, also turned a quarter
+// when that lets it be drawn larger. Where the module is missing or the
+// drawing cannot keep the promises, the atoms stand in the load's rows
+// (placeInRows), where only the first two hold.
 //
-// Deterministic: the same bonds and canvas give the same places.
-Places drawRecord(int n, const BondMatrix& bonds, double radius, double width, double height);
+// Deterministic: the same record and canvas give the same places.
+Places drawRecord(int n, const std::array<QString, MaxAtoms + 1>& symbols, const BondMatrix& bonds, double radius,
+    double width, double height);
+
+// Given coordinates (any unit, y upward, a bond `unitBond` long) scaled to
+// bonds of PreferredBond radii, or shorter down to ClosestCentres where the
+// canvas is too small, and centred. Taken only when it keeps every circle
+// inside the canvas with EdgeRoom to spare, no two centres closer than
+// ClosestCentres, and every bond line BondClearance from the centre of every
+// atom it does not join; otherwise nothing.
+std::optional<Places> fitDrawing(int n, const BondMatrix& bonds, const std::array<double, MaxAtoms + 1>& x,
+    const std::array<double, MaxAtoms + 1>& y, double unitBond, double radius, double width, double height);
 
 } // namespace recordlayout

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace {
@@ -160,6 +161,17 @@ void Form1::createMenus()
         a->setEnabled(false);
     mnuMolecule = bar->addMenu(QStringLiteral("Молекула"));
     mnuMolecule->setObjectName(QStringLiteral("mnuMolecule"));
+    auto moleculeItem = [this](const char* name, const QString& caption) {
+        QAction* a = mnuMolecule->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    mnuFromSmiles = moleculeItem("mnuFromSmiles", QStringLiteral("Из SMILES…"));
+    mnuImportMdl = moleculeItem("mnuImportMdl", QStringLiteral("Импорт из файла MOL/SDF…"));
+    mnuMolecule->addSeparator();
+    mnuExportMol = moleculeItem("mnuExportMol", QStringLiteral("Экспорт в файл MOL…"));
+    mnuCopySmiles = moleculeItem("mnuCopySmiles", QStringLiteral("Копировать SMILES"));
+    mnuExportSdf = moleculeItem("mnuExportSdf", QStringLiteral("Экспорт библиотеки в SDF…"));
 
     mnuavtor = bar->addAction(QStringLiteral("О программе"));
     mnuavtor->setObjectName(QStringLiteral("mnuavtor"));
@@ -255,6 +267,10 @@ void Form1::Form_Load()
         mnu14->setEnabled(false);
         mnuOpenForEdit->setEnabled(false);
         mnuOpenForEdit->setVisible(false);
+        for (QAction* a : {mnuFromSmiles, mnuImportMdl, mnuExportSdf}) {
+            a->setEnabled(false);
+            a->setVisible(false);
+        }
     }
 }
 
@@ -286,6 +302,23 @@ QString Form1::scoreText(int16_t score)
     return QStringLiteral("Количество баллов:") + number;
 }
 
+void Form1::showNote(const QString& text)
+{
+    m_noteText = text;
+    Label1->setText(text);
+    Label1->setToolTip(text);
+    m_noteShown.start();
+    QTimer::singleShot(NoteTime, this, [this] {
+        if (m_noteShown.isValid() && m_noteShown.hasExpired(NoteTime - 1)) {
+            m_noteShown.invalidate();
+            Label1->setToolTip(QString());
+            if (Label1->text() == m_noteText)
+                Label1->clear();
+            RefreshStatus();
+        }
+    });
+}
+
 void Form1::RefreshStatus()
 {
     const MoleculeWorkspace& ws = m_state.Workspace;
@@ -296,6 +329,8 @@ void Form1::RefreshStatus()
         Command1->hide();
         Command2->hide();
     }
+    if (m_noteShown.isValid() && !m_noteShown.hasExpired(NoteTime))
+        return;
     if (!ws.SelectedSymbol.isEmpty())
         Label1->setText(QStringLiteral("Выбран атом ") + ws.SelectedSymbol);
     if (run.IsTeacher == 0) {

@@ -3,6 +3,7 @@
 #include "windowservices/commondialog.h"
 #include "workspace/canvasrenderer.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -33,6 +34,9 @@ public:
     // Runs before the window is first shown: asks for the role, and ends the
     // program when none is accepted (check services().programEnded()).
     void Form_Load();
+
+    // A short text where the status stands, for 5 seconds.
+    void showNote(const QString& text);
 
     // Fits the canvas to the window, or says "Ай!!!" for a too small window.
     void Form_Resize();
@@ -117,8 +121,14 @@ public:
     QAction* mnuSavePicture;
     QAction* mnuCopyPicture;
     QAction* mnuPrint;
-    // «Молекула»: molecules in and out through the chemistry module.
+    // «Молекула»: molecules in and out through the chemistry module; the
+    // first two and the last for a teacher only.
     QMenu* mnuMolecule;
+    QAction* mnuFromSmiles;
+    QAction* mnuImportMdl;
+    QAction* mnuExportMol;
+    QAction* mnuCopySmiles;
+    QAction* mnuExportSdf;
     QAction* mnuavtor;
     QAction* mnuHelp;
     QAction* mnuExit;
@@ -154,4 +164,7 @@ private:
     WindowServices& m_services;
     std::unique_ptr<CanvasRenderer> m_renderer;
     QPointer<Form4> m_form4;
+    static constexpr int NoteTime = 5000; // ms
+    QElapsedTimer m_noteShown; // since showNote; invalid when no note stands
+    QString m_noteText;
 };

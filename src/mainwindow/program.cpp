@@ -8,6 +8,7 @@
 #include "infowindows/frmhelp.h"
 #include "infowindows/infowindows.h"
 #include "library/mol.h"
+#include "library/moleculecommands.h"
 #include "model3d/model3dcommand.h"
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
@@ -31,6 +32,7 @@ struct Program::Parts {
     QPointer<Form5> form5;
     std::unique_ptr<InfoWindows> info;
     std::unique_ptr<PictureCommands> pictures;
+    std::unique_ptr<MoleculeCommands> molecules;
     std::unique_ptr<Model3dCommand> model3d;
 };
 
@@ -96,6 +98,12 @@ Program::Program(ProgramState& state, WindowServices& services)
         state.Workspace, services, [&f] { return f.renderer().surface().lineWidth(); }, f.mnuPicture,
         f.mnuSavePicture, f.mnuCopyPicture, f.mnuPrint});
 
+    // Molecules in and out through the chemistry module.
+    m_parts->molecules = std::make_unique<MoleculeCommands>(MoleculeCommands::Host{state, services, *m_parts->mol,
+        [&f] { return double(f.renderer().surface().widthTwips()); },
+        [&f] { return double(f.renderer().surface().heightTwips()); }, [&f](const QString& text) { f.showNote(text); },
+        f.mnuMolecule, f.mnuFromSmiles, f.mnuImportMdl, f.mnuExportMol, f.mnuCopySmiles, f.mnuExportSdf});
+
     // The molecule in space, following the canvas.
     m_parts->model3d = std::make_unique<Model3dCommand>(
         Model3dCommand::Host{state.Workspace, services, f.mnuMolecule, &f, &pictures::writeImageFile});
@@ -112,6 +120,8 @@ Form5* Program::form5(Form1& owner)
 Program::~Program() = default;
 
 Mol& Program::mol() { return *m_parts->mol; }
+
+MoleculeCommands& Program::molecules() { return *m_parts->molecules; }
 
 bool Program::start(bool show)
 {

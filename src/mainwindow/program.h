@@ -5,6 +5,7 @@
 class Form1;
 class Form5;
 class Mol;
+class MoleculeCommands;
 class WindowServices;
 struct ProgramState;
 
@@ -19,6 +20,7 @@ public:
 
     Form1& form1() { return *m_form1; }
     Mol& mol();
+    MoleculeCommands& molecules();
 
     // Start-up: the role window, then the main window unless the program ended.
     // Returns false when the program ended before showing anything.

@@ -2,6 +2,7 @@
 
 #include "pictures/picturefile.h"
 #include "windowservices/printsupport.h"
+#include "windowservices/replacequestion.h"
 #include "windowservices/windowservices.h"
 #include "workspace/moleculepicture.h"
 #include "workspace/moleculeworkspace.h"
@@ -89,14 +90,20 @@ void PictureCommands::savePicture()
     if (!hasAtoms())
         return;
     const QStringList filters = pictures::fileFilters();
-    int chosen = m_fileType;
-    const QString path
-        = m_host.services.saveFileDialog(QStringLiteral("Сохранить рисунок"), filters, chosen, m_startDir);
-    if (path.isEmpty())
-        return;
-    m_fileType = std::clamp(chosen, 0, int(filters.size()) - 1);
-    const pictures::PictureTarget target = pictures::pictureTarget(path, pictures::PictureFormat(m_fileType));
-    m_startDir = QFileInfo(target.path).absolutePath();
+    // «Нет» to replacing a file opens the dialog again, for another name.
+    pictures::PictureTarget target;
+    for (;;) {
+        int chosen = m_fileType;
+        const QString path = m_host.services.saveFileDialog(
+            QStringLiteral("Сохранить рисунок"), filters, chosen, m_startDir);
+        if (path.isEmpty())
+            return;
+        m_fileType = std::clamp(chosen, 0, int(filters.size()) - 1);
+        target = pictures::pictureTarget(path, pictures::PictureFormat(m_fileType));
+        m_startDir = QFileInfo(target.path).absolutePath();
+        if (confirmReplace(m_host.services, target.path))
+            break;
+    }
     const QString fault = pictures::writePictureFile(
         m_host.workspace, m_host.lineWidth(), imageScale(), target.path, target.format);
     if (!fault.isEmpty())
@@ -119,6 +126,12 @@ void PictureCommands::printPicture()
 #if MOL_CAN_PRINT
     if (!hasAtoms())
         return;
+    // Without a printer the system's dialog shows nothing at all on Windows.
+    if (!m_host.services.printerInstalled()) {
+        m_host.services.message(QStringLiteral("Принтер не найден. Установите принтер или сохраните "
+                                               "рисунок в PDF командой «Сохранить рисунок…»."));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Молекула"));
     // The page turned the molecule's way, so it comes out as large as it can.

@@ -20,7 +20,7 @@ QStringList fileFilters();
 // chosen format's extension added.
 struct PictureTarget {
     QString path;
-    PictureFormat format;
+    PictureFormat format = PictureFormat::Png;
 };
 PictureTarget pictureTarget(const QString& chosenPath, PictureFormat chosen);
 

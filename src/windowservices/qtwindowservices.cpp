@@ -3,6 +3,7 @@
 #include "windowservices/apptitle.h"
 #include "windowservices/printsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -17,6 +19,7 @@
 #if MOL_CAN_PRINT
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #endif
 
 namespace {
@@ -83,6 +86,18 @@ void QtWindowServices::messageWithDetails(const QString& text, const QString& de
     box.exec();
 }
 
+bool QtWindowServices::question(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, appTitle(), text, QMessageBox::NoButton, dialogParent());
+    QAbstractButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    // A hasty Enter keeps the file.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 QString QtWindowServices::inputBox(const QString& prompt)
 {
     bool ok = false;
@@ -137,8 +152,9 @@ QString QtWindowServices::saveFileDialog(const QString& title, const QStringList
     dialog.setNameFilters(filters);
     if (filter >= 0 && filter < filters.size())
         dialog.selectNameFilter(filters[filter]);
-    // The dialog adds the extension itself, so that its question about
-    // replacing a file asks about the file that will be written.
+    // The caller asks about replacing a file once it knows the name it will
+    // write; the dialog's own question would ask about another name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(filterSuffix(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog](const QString& chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
@@ -158,6 +174,15 @@ bool QtWindowServices::printDialog(QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 #else
     Q_UNUSED(printer);
+    return false;
+#endif
+}
+
+bool QtWindowServices::printerInstalled()
+{
+#if MOL_CAN_PRINT
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+#else
     return false;
 #endif
 }

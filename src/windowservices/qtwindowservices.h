@@ -11,6 +11,7 @@ public:
     void hideWindow(QWidget* window) override;
     void message(const QString& text) override;
     void messageWithDetails(const QString& text, const QString& details) override;
+    bool question(const QString& text) override;
     QString inputBox(const QString& prompt) override;
     void beep() override;
     void pumpEvents() override;
@@ -22,6 +23,7 @@ public:
     QString saveFileDialog(const QString& title, const QStringList& filters, int& filter,
         const QString& startDir) override;
     bool printDialog(QPrinter& printer) override;
+    bool printerInstalled() override;
 
     // "Description|*.ext" as Qt's file dialogs spell it: "Description (*.ext)".
     static QString toQtFilter(const QString& filter);

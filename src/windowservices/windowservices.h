@@ -25,6 +25,9 @@ public:
     virtual void message(const QString& text) = 0;
     // The same box with a second, smaller line of text below the first.
     virtual void messageWithDetails(const QString& text, const QString& details) = 0;
+    // A modal box with the text and the buttons «Да» and «Нет»; true for «Да».
+    // Closing it otherwise, or pressing Esc or Enter, is «Нет».
+    virtual bool question(const QString& text) = 0;
     // A modal one-line input box; the typed text, or an empty text on cancel.
     virtual QString inputBox(const QString& prompt) = 0;
     virtual void beep() = 0;
@@ -45,13 +48,15 @@ public:
     // A save dialog with its own title and a choice of file types, each as
     // "Description (*.ext)". `filter` is the index of the type offered first
     // and comes back as the one chosen. A name typed without an extension
-    // gets the chosen type's; choosing an existing file asks whether to
-    // replace it. Returns the chosen path, or an empty text when nothing was
-    // chosen.
+    // gets the chosen type's; choosing an existing file asks nothing, since
+    // the caller may still change the name (see confirmReplace). Returns the
+    // chosen path, or an empty text when nothing was chosen.
     virtual QString saveFileDialog(const QString& title, const QStringList& filters, int& filter,
         const QString& startDir) = 0;
     // The system's print dialog for the printer. True when the user chose to
     // print, with the printer set up as chosen; false when cancelled, or where
     // the program is built without printing.
     virtual bool printDialog(QPrinter& printer) = 0;
+    // Whether the system has any printer to print on.
+    virtual bool printerInstalled() = 0;
 };

@@ -22,3 +22,10 @@ inline QFont canvasFont(double dotsPerInch = CanvasDotsPerInch)
     font.setPointSizeF(CanvasFontPoints * CanvasDotsPerInch / dotsPerInch);
     return font;
 }
+
+// The font of pictures (files, the clipboard, the printer), of the canvas's
+// size. It must scale smoothly, so that a PDF holds text rather than pixel
+// steps and an SVG viewer's letters sit where the picture measured them: the
+// canvas's own family where it does, as on Linux, otherwise Arial or a font
+// of Arial's measures.
+QFont pictureFont(double dotsPerInch = CanvasDotsPerInch);

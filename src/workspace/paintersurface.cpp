@@ -43,7 +43,7 @@ PainterSurface::PainterSurface(QPainter& painter, const QRectF& area, const QRec
     m_painter.setBrush(Qt::NoBrush);
 
     QPaintDevice* device = m_painter.device();
-    m_font = canvasFont(device ? device->logicalDpiY() : CanvasDotsPerInch);
+    m_font = pictureFont(device ? device->logicalDpiY() : CanvasDotsPerInch);
     m_painter.setFont(m_font);
     m_fontAscent = device ? QFontMetricsF(m_font, device).ascent() : QFontMetricsF(m_font).ascent();
 }

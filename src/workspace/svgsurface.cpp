@@ -34,11 +34,11 @@ SvgSurface::SvgSurface(const QRectF& area)
     : m_area(area.normalized())
 {
     // The ascent on a 96-dpi image, as the canvas measures it, puts the text
-    // where the canvas does.
+    // where the canvas does, in the font a viewer draws it in.
     QImage probe(1, 1, QImage::Format_RGB32);
     probe.setDotsPerMeterX(CanvasDotsPerMeter);
     probe.setDotsPerMeterY(CanvasDotsPerMeter);
-    m_fontAscent = QFontMetricsF(canvasFont(), &probe).ascent();
+    m_fontAscent = QFontMetricsF(pictureFont(), &probe).ascent();
 }
 
 double SvgSurface::toX(double twips) const
@@ -134,7 +134,10 @@ QByteArray SvgSurface::document() const
     xml.writeAttribute(QStringLiteral("width"), width);
     xml.writeAttribute(QStringLiteral("height"), height);
     xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width, height));
-    const QFont font = canvasFont();
+    QString families;
+    for (const QString& family : pictureFont().families())
+        families += QStringLiteral("'%1', ").arg(family);
+    families += QStringLiteral("sans-serif");
     for (const Element& e : m_elements) {
         switch (e.kind) {
         case Element::Circle:
@@ -167,8 +170,7 @@ QByteArray SvgSurface::document() const
             xml.writeStartElement(QStringLiteral("text"));
             xml.writeAttribute(QStringLiteral("x"), number(e.a));
             xml.writeAttribute(QStringLiteral("y"), number(e.b));
-            xml.writeAttribute(
-                QStringLiteral("font-family"), QStringLiteral("'%1', sans-serif").arg(font.family()));
+            xml.writeAttribute(QStringLiteral("font-family"), families);
             xml.writeAttribute(
                 QStringLiteral("font-size"), number(CanvasFontPoints * CanvasDotsPerInch / 72.0));
             xml.writeAttribute(QStringLiteral("fill"), colourName(e.colour));

@@ -5,7 +5,9 @@
 #include "workspace/moleculeworkspace.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -37,6 +39,7 @@ class TestStartup : public QObject {
 
 private slots:
     void roleWindowLooksAsDesigned();
+    void roleWindowLettersAreSansSerif();
     void acceptPaths_data();
     void acceptPaths();
     void noChoiceThenStudent();
@@ -65,6 +68,55 @@ void TestStartup::roleWindowLooksAsDesigned()
     QCOMPARE(form4.Option1->geometry(), QRect(8, 24, 257, 25));
     QCOMPARE(form4.Command1->geometry(), QRect(80, 120, 137, 33));
     QCOMPARE(form4.Option1->font().pointSizeF(), 13.5);
+}
+
+void TestStartup::roleWindowLettersAreSansSerif()
+{
+    // GIVEN the font the role window's button resolves to, as the system has it
+    auto state = std::make_unique<ProgramState>();
+    FakeServices services;
+    QWidget owner;
+    Form4 form4(state->Run, services, &owner);
+    const QFontInfo resolved(form4.Command1->font());
+    QFont font(resolved.family());
+    font.setPixelSize(100);
+
+    // WHEN a large «l» is drawn in it
+    QImage image(160, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(40, 130), QStringLiteral("l"));
+    }
+    auto inkWidth = [&image](int y) {
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        return right - left + 1;
+    };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (inkWidth(y) > 0) {
+            bottom = y;
+            if (top < 0)
+                top = y;
+        }
+    }
+    QVERIFY2(top >= 0 && bottom - top > 50, qPrintable(resolved.family()));
+
+    // THEN its foot is no wider than its stem: no serifs
+    const int stem = inkWidth((top + bottom) / 2);
+    int foot = 0;
+    for (int y = bottom - 3; y <= bottom; ++y)
+        foot = std::max(foot, inkWidth(y));
+    QVERIFY2(foot <= stem + 3,
+        qPrintable(QStringLiteral("%1: stem %2, foot %3").arg(resolved.family()).arg(stem).arg(foot)));
 }
 
 void TestStartup::acceptPaths_data()

@@ -84,12 +84,3 @@ inline int textObjects(const QByteArray& content)
 {
     return int(content.count("BT\n"));
 }
-
-// The canvas font is a bitmap font on Windows ("MS Sans Serif"), which a PDF
-// can hold only as shapes, never as text objects; elsewhere it is scalable.
-inline constexpr bool PdfHoldsSymbolsAsText =
-#ifdef Q_OS_WIN
-    false;
-#else
-    true;
-#endif

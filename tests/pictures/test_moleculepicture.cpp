@@ -1,3 +1,4 @@
+#include "workspace/canvasfont.h"
 #include "workspace/canvasrenderer.h"
 #include "workspace/imagesurface.h"
 #include "workspace/moleculepicture.h"
@@ -7,6 +8,8 @@
 #include "picturechecks.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -122,6 +125,9 @@ private slots:
     void textSitsAsOnTheCanvas_data();
     void textSitsAsOnTheCanvas();
     void svgOfWater();
+    void svgBaselineAsInThePng_data();
+    void svgBaselineAsInThePng();
+    void picturesUseAScalableFont();
     void pdfOfWater();
     void paintFitsAndCentres_data();
     void paintFitsAndCentres();
@@ -384,6 +390,56 @@ void TestMoleculePicture::svgOfWater()
     }
 }
 
+void TestMoleculePicture::svgBaselineAsInThePng_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2") << 2.0;
+}
+
+void TestMoleculePicture::svgBaselineAsInThePng()
+{
+    // GIVEN water as a PNG image and as SVG
+    QFETCH(double, scale);
+    auto ws = std::make_unique<MoleculeWorkspace>();
+    makeWater(*ws);
+    const QImage png = picture::image(*ws, 3, scale);
+    bool wellFormed = false;
+    const QList<SvgElement> texts = named(parseSvg(picture::svg(*ws, 3), &wellFormed), "text");
+    QVERIFY(wellFormed);
+    QCOMPARE(texts.size(), 3);
+
+    // THEN each symbol's baseline in the SVG is the bottom of its letter in
+    // the image (O and H stand on it), within a pixel
+    const int reach = int(ws->AtomRadius / 15 * scale);
+    for (int i = 1; i <= 3; ++i) {
+        const QPoint centre(
+            int((ws->AtomX[i] - WaterLeft) / 15 * scale), int((ws->AtomY[i] - WaterTop) / 15 * scale));
+        const QRect letter = darkBox(png, QRect(-reach, -reach, 2 * reach, 2 * reach).translated(centre));
+        QVERIFY(!letter.isEmpty());
+        const double baseline = (letter.bottom() + 1) / scale;
+        QVERIFY2(qAbs(baseline - texts[i - 1].number("y")) <= 1.0,
+            qPrintable(QStringLiteral("PNG %1, SVG %2").arg(baseline).arg(texts[i - 1].number("y"))));
+    }
+}
+
+void TestMoleculePicture::picturesUseAScalableFont()
+{
+    // A bitmap font would leave a PDF without text and an SVG viewer's
+    // letters off their measured place.
+    const QFontInfo info(pictureFont());
+    QVERIFY2(QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()), qPrintable(info.family()));
+    QVERIFY(!info.italic());
+    QCOMPARE(info.weight(), int(QFont::Normal));
+    // Where the canvas's own font scales, pictures keep it.
+    const QFontInfo canvas(canvasFont());
+    if (QFontDatabase::isSmoothlyScalable(canvas.family(), canvas.styleName()))
+        QCOMPARE(info.family(), canvas.family());
+    // The canvas's size, on any device.
+    for (double dpi : { 96.0, 300.0, 1200.0 })
+        QCOMPARE(pictureFont(dpi).pointSizeF(), canvasFont(dpi).pointSizeF());
+}
+
 void TestMoleculePicture::pdfOfWater()
 {
     auto ws = std::make_unique<MoleculeWorkspace>();
@@ -401,8 +457,7 @@ void TestMoleculePicture::pdfOfWater()
     // Not blank: circles, bonds and the three symbols are drawn.
     QVERIFY(strokesIn(pdf.content, "0 1 0"));
     QVERIFY(strokesIn(pdf.content, "0 0 1"));
-    if (PdfHoldsSymbolsAsText)
-        QCOMPARE(textObjects(pdf.content), 3);
+    QCOMPARE(textObjects(pdf.content), 3);
 }
 
 void TestMoleculePicture::paintFitsAndCentres_data()

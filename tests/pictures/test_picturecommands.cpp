@@ -79,10 +79,13 @@ private slots:
     void saveAsChosen_data();
     void saveAsChosen();
     void dialogKeepsFolderAndType();
+    void replacingAsksFirst_data();
+    void replacingAsksFirst();
     void nothingWithoutAtomsOrOnCancel();
     void writeFaultKeepsTheOldFile_data();
     void writeFaultKeepsTheOldFile();
     void printsOnOnePage();
+    void printWithoutPrinterSaysSo();
 };
 
 void TestPictureCommands::initTestCase()
@@ -233,6 +236,7 @@ void TestPictureCommands::saveAsChosen()
             QStringLiteral("Документ PDF (*.pdf)") }));
     QCOMPARE(asked.filter, 0);
     QVERIFY(fx.services.messages.isEmpty());
+    QVERIFY(fx.services.questions.isEmpty());
     // The one file, and no temporary file left beside it.
     QCOMPARE(filesIn(dir.path()), QStringList { written });
     const QByteArray bytes = readAll(dir.filePath(written));
@@ -271,6 +275,63 @@ void TestPictureCommands::dialogKeepsFolderAndType()
         QCOMPARE(fx.services.saveRequests[i].filter, 1);
     }
     QCOMPARE(filesIn(dir.path()), QStringList { QStringLiteral("first.svg") });
+}
+
+void TestPictureCommands::replacingAsksFirst_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing"); // the name the picture is written to
+    QTest::addColumn<bool>("replace");
+    // The dialog adds no extension to a name with a dot; the command does.
+    const char* const names[][2] = { { "Бензол. 8 класс", "Бензол. 8 класс.png" },
+        { "рисунок.jpg", "рисунок.jpg.png" }, { "точка.", "точка..png" }, { "вода.png", "вода.png" } };
+    for (const auto& name : names) {
+        for (bool replace : { true, false }) {
+            QTest::addRow("%s, %s", name[0], replace ? "Да" : "Нет")
+                << QString::fromUtf8(name[0]) << QString::fromUtf8(name[1]) << replace;
+        }
+    }
+}
+
+void TestPictureCommands::replacingAsksFirst()
+{
+    // GIVEN a file by the name the picture would be written to
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old("an old picture\r\n\0\xff", 18);
+    QVERIFY(writeFile(dir.filePath(existing), old));
+    ProgramFixture fx(Role::Teacher);
+    Form1& f = fx.form();
+    makeWater(fx.ws());
+    itemStates(f);
+    fx.services.saveAnswers.push_back({ dir.filePath(typed), 0 });
+    fx.services.questionAnswers.push_back(replace);
+    // After «Нет» the dialog comes back, and another name is chosen.
+    fx.services.saveAnswers.push_back({ dir.filePath(QStringLiteral("другой")), 0 });
+
+    // WHEN the picture is saved by that name
+    f.mnuSavePicture->trigger();
+
+    // THEN the one question names the file, and «Нет» keeps it byte for byte
+    QCOMPARE(fx.services.questions,
+        QStringList { QStringLiteral("Файл «%1» уже есть. Заменить его?").arg(existing) });
+    QVERIFY(fx.services.messages.isEmpty());
+    if (replace) {
+        QCOMPARE(fx.services.saveRequests.size(), 1);
+        QCOMPARE(filesIn(dir.path()), QStringList { existing });
+        QVERIFY(readAll(dir.filePath(existing)).startsWith("\x89PNG\r\n"));
+    } else {
+        QCOMPARE(fx.services.saveRequests.size(), 2);
+        QCOMPARE(fx.services.saveRequests[1].startDir, dir.path());
+        QCOMPARE(readAll(dir.filePath(existing)), old);
+        QStringList files { existing, QStringLiteral("другой.png") };
+        files.sort();
+        QCOMPARE(filesIn(dir.path()), files);
+        QVERIFY(readAll(dir.filePath(QStringLiteral("другой.png"))).startsWith("\x89PNG\r\n"));
+    }
 }
 
 void TestPictureCommands::nothingWithoutAtomsOrOnCancel()
@@ -362,8 +423,10 @@ void TestPictureCommands::writeFaultKeepsTheOldFile()
     makeWater(fx.ws());
     itemStates(f);
     fx.services.saveAnswers.push_back({ path, 0 });
+    const bool existed = QFileInfo(path).isFile();
+    fx.services.questionAnswers.push_back(true);
 
-    // WHEN the picture is saved there
+    // WHEN the picture is saved there, replacing any file
     f.mnuSavePicture->trigger();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -371,6 +434,7 @@ void TestPictureCommands::writeFaultKeepsTheOldFile()
     if (message.contains(QLatin1String("%1")))
         message = message.arg(QDir::toNativeSeparators(folder));
     QCOMPARE(fx.services.messages, QStringList { message });
+    QCOMPARE(fx.services.questions.size(), existed ? 1 : 0);
     if (fault == QLatin1String("folder")) {
         QVERIFY(QFileInfo(path).isDir());
     } else if (fault == QLatin1String("missing folder")) {
@@ -413,11 +477,29 @@ void TestPictureCommands::printsOnOnePage()
     QVERIFY(pdf.pageSize.width() > pdf.pageSize.height());
     QVERIFY(strokesIn(pdf.content, "0 1 0"));
     QVERIFY(strokesIn(pdf.content, "0 0 1"));
-    if (PdfHoldsSymbolsAsText)
-        QCOMPARE(textObjects(pdf.content), 3);
+    QCOMPARE(textObjects(pdf.content), 3);
 #else
     QSKIP("this Qt has no printing");
 #endif
+}
+
+void TestPictureCommands::printWithoutPrinterSaysSo()
+{
+    if (!PictureCommands::printingAvailable())
+        QSKIP("this Qt has no printing");
+    ProgramFixture fx(Role::Student);
+    Form1& f = fx.form();
+    makeWater(fx.ws());
+    itemStates(f);
+    fx.services.printer = false;
+    fx.services.printActions.push_back([](QPrinter&) { return true; });
+
+    f.mnuPrint->trigger();
+
+    QCOMPARE(fx.services.printDialogs, 0);
+    QCOMPARE(fx.services.messages,
+        QStringList { QStringLiteral("Принтер не найден. Установите принтер или сохраните рисунок в PDF "
+                                     "командой «Сохранить рисунок…».") });
 }
 
 QTEST_MAIN(TestPictureCommands)

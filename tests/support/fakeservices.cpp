@@ -31,6 +31,16 @@ void FakeServices::messageWithDetails(const QString& text, const QString& detail
         onMessage(text);
 }
 
+bool FakeServices::question(const QString& text)
+{
+    questions.append(text);
+    if (questionAnswers.empty())
+        return false;
+    const bool answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
 QString FakeServices::inputBox(const QString& prompt)
 {
     prompts.append(prompt);

@@ -50,6 +50,10 @@ public:
     std::deque<QString> popupChoices;
     // Action per modal show; an empty queue returns at once, as if hidden.
     std::deque<ModalAction> modalActions;
+    // Answers of the «Да»/«Нет» box, true for «Да»; an empty queue says «Нет».
+    std::deque<bool> questionAnswers;
+    // Whether the system has a printer.
+    bool printer = true;
     // Answers of the save dialog; an empty queue cancels.
     std::deque<SaveAnswer> saveAnswers;
     // Actions of the print dialog; an empty queue cancels.
@@ -65,6 +69,7 @@ public:
     // The second line of each message box, in step with `messages` (a test
     // that clears one clears both); empty for a box of one line.
     QStringList messageDetails;
+    QStringList questions;
     QStringList prompts;
     QList<FileRequest> fileRequests;
     QList<SaveRequest> saveRequests;
@@ -80,6 +85,7 @@ public:
     void hideWindow(QWidget* window) override;
     void message(const QString& text) override;
     void messageWithDetails(const QString& text, const QString& details) override;
+    bool question(const QString& text) override;
     QString inputBox(const QString& prompt) override;
     void beep() override { ++beeps; }
     void pumpEvents() override { ++pumps; }
@@ -91,4 +97,5 @@ public:
     QString saveFileDialog(const QString& title, const QStringList& filters, int& filter,
         const QString& startDir) override;
     bool printDialog(QPrinter& printer) override;
+    bool printerInstalled() override { return printer; }
 };

@@ -39,6 +39,9 @@ private slots:
     void heldPressReleasedOnMenuChoosesNothing();
     void messageBoxLines_data();
     void messageBoxLines();
+    void questionAnswers_data();
+    void questionAnswers();
+    void saveDialogAsksNothingOfAnExistingFile();
 
 private:
     std::unique_ptr<QPointingDevice> m_touchScreen;
@@ -293,6 +296,91 @@ void TestQtWindowServices::messageBoxLines()
         services.messageWithDetails(QStringLiteral("Извини, но ты потерял балл"), details);
     QCOMPARE(text, QStringLiteral("Извини, но ты потерял балл"));
     QCOMPARE(informative, details);
+}
+
+void TestQtWindowServices::questionAnswers_data()
+{
+    QTest::addColumn<QString>("press"); // a button's text, or a key
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Да") << QStringLiteral("Да") << true;
+    QTest::newRow("Нет") << QStringLiteral("Нет") << false;
+    QTest::newRow("Enter") << QStringLiteral("Enter") << false;
+    QTest::newRow("Esc") << QStringLiteral("Esc") << false;
+}
+
+void TestQtWindowServices::questionAnswers()
+{
+    // GIVEN the question box, WHEN a button or key closes it, THEN only «Да» says yes
+    QFETCH(QString, press);
+    QFETCH(bool, answer);
+    QtWindowServices services;
+    QString text;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == press)
+                button->click();
+        }
+        if (press == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        if (press == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        if (box->isVisible())
+            box->done(-1);
+    });
+    const bool said = services.question(QStringLiteral("Файл «вода.png» уже есть. Заменить его?"));
+    QCOMPARE(text, QStringLiteral("Файл «вода.png» уже есть. Заменить его?"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList { QStringLiteral("Да"), QStringLiteral("Нет") }));
+    QCOMPARE(said, answer);
+}
+
+void TestQtWindowServices::saveDialogAsksNothingOfAnExistingFile()
+{
+    // GIVEN a real save dialog in a folder that holds water.svg
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile old(dir.filePath(QStringLiteral("water.svg")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QStringList filters { QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)") };
+    QtWindowServices services;
+
+    // WHEN that name is chosen
+    bool reached = false;
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        reached = true;
+        // Any box of the dialog's own is read and closed, so the test never waits.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->done(QMessageBox::Yes);
+            }
+        });
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (edit) {
+            edit->setText(QStringLiteral("water"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    int filter = 1;
+    const QString path = services.saveFileDialog(QStringLiteral("Сохранить рисунок"), filters, filter, dir.path());
+
+    // THEN it comes back at once: the question is the caller's to ask
+    QVERIFY(reached);
+    QCOMPARE(asked, QString());
+    QCOMPARE(path, dir.filePath(QStringLiteral("water.svg")));
 }
 
 QTEST_MAIN(TestQtWindowServices)
