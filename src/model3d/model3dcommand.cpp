@@ -11,6 +11,8 @@ Model3dCommand::Model3dCommand(Host host, QObject* parent)
     : QObject(parent)
     , m_host(std::move(host))
 {
+    if (!m_host.menu->actions().isEmpty())
+        m_host.menu->addSeparator();
     m_action = m_host.menu->addAction(QStringLiteral("Объёмная модель"));
     m_action->setObjectName(QStringLiteral("mnuModel3d"));
     m_action->setShortcut(QKeySequence(Qt::Key_F3));

@@ -108,4 +108,14 @@ inline chemistry::Molecule chain(const QString& symbol, int count)
     return m;
 }
 
+// Tritriacontanal, C33H66O: a chain of 33 carbons ending in C=O, 100 atoms.
+inline chemistry::Molecule longAldehyde()
+{
+    chemistry::Molecule m = chain("C", 33);
+    bond(m, 1, addAtom(m, "O"), 2);
+    for (int i = 1; i <= 33; ++i)
+        addHydrogens(m, i, i == 1 ? 1 : i == 33 ? 3 : 2);
+    return m;
+}
+
 } // namespace moleculetable
