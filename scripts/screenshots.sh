@@ -65,9 +65,9 @@ timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     click 517 157                                  # the grade
     shot student.png
     click 561 527
-    # The same water in space (F3), its oxygen clicked: the window opens at
-    # its own size, the oxygen above the middle of the view.
-    xdotool key F3
+    # The same water in space: «Молекула» → its last item, «Объёмная
+    # модель»; then its oxygen clicked, above the middle of the view.
+    click 435 123; xdotool key Up Return
     wid=$(xdotool search --sync --name "Объёмная модель" | head -1); sleep 2
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     click $((X + WIDTH / 2 - 2)) $((Y + HEIGHT / 2 - 61)); sleep 0.5

@@ -456,7 +456,9 @@ private slots:
         place(p.ws(), water());
         emit menu->aboutToShow();
         QVERIFY(action->isEnabled());
-        action->trigger();
+        p.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.form()));
+        QTest::keyClick(&p.form(), Qt::Key_F3);
         auto* window = p.form().findChild<Model3dWindow*>("frmModel3d");
         QVERIFY(window);
         QVERIFY(window->isVisible());
