@@ -23,6 +23,7 @@ set(rank_grading 2)
 set(rank_infowindows 2)
 set(rank_pictures 2)
 set(rank_journal 2)
+set(rank_model3d 2)
 set(rank_mainwindow 3)
 
 set(target_rank_molcore 0)

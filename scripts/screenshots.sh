@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program under a real X server:
 # the main window as it opens, a teacher building methane, and a student's
-# check with the grade picture. Writes docs/*.png.
+# check with the grade picture, and that water in space with its angle.
+# Writes docs/*.png.
 set -u
 source "$(dirname "$0")/common.sh"
 
@@ -64,6 +65,13 @@ timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     click 517 157                                  # the grade
     shot student.png
     click 561 527
+    # The same water in space: «Молекула» → its last item, «Объёмная
+    # модель»; then its oxygen clicked, above the middle of the view.
+    click 435 123; xdotool key Up Return
+    wid=$(xdotool search --sync --name "Объёмная модель" | head -1); sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    click $((X + WIDTH / 2 - 2)) $((Y + HEIGHT / 2 - 61)); sleep 0.5
+    import -window "$wid" "$OUT/model3d-water.png"
     kill $pid; wait $pid 2>/dev/null
     true
 ' || { echo "Screenshots failed." >&2; exit 1; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chemistry/geometry3d.h"
 #include "workspace/moleculeworkspace.h"
 
 #include <QByteArray>
@@ -57,7 +58,7 @@ struct TextResult {
 
 // Bumped whenever the class below changes, so that a module left from
 // another build is refused instead of called wrongly.
-inline constexpr int InterfaceVersion = 1;
+inline constexpr int InterfaceVersion = 2;
 
 class Chemistry {
 public:
@@ -80,6 +81,9 @@ public:
 
     // An MDL Molfile V2000 with the molecule's x and y, and its title.
     virtual TextResult toMolBlock(const Molecule& molecule) = 0;
+
+    // The molecule in space (geometry3d.h). Safe to call from any thread.
+    virtual Geometry3d geometry3d(const Molecule& molecule) = 0;
 };
 
 } // namespace chemistry

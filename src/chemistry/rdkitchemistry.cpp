@@ -388,6 +388,8 @@ public:
         }
         return r;
     }
+
+    Geometry3d geometry3d(const Molecule& m) override { return computeGeometry3d(m); }
 };
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "journal/pupiljournal.h"
 #include "library/mol.h"
 #include "library/moleculecommands.h"
+#include "model3d/model3dcommand.h"
 #include "mainwindow/canvaswidget.h"
 #include "windowservices/commondialog.h"
 #include "mainwindow/form1.h"
 #include "pictures/picturecommands.h"
+#include "pictures/picturefile.h"
 #include "windowservices/windowservices.h"
 #include "workspace/moleculeworkspace.h"
 
@@ -37,6 +39,7 @@ struct Program::Parts {
     std::unique_ptr<PupilJournal> journal;
     QPointer<JournalWindow> journalWindow;
     std::unique_ptr<MoleculeCommands> molecules;
+    std::unique_ptr<Model3dCommand> model3d;
 };
 
 Program::Program(ProgramState& state, WindowServices& services)
@@ -52,6 +55,8 @@ Program::Program(ProgramState& state, WindowServices& services)
     auto forgetMolecule = [this] {
         if (m_parts->editor)
             m_parts->editor->newExercise();
+        if (m_parts->model3d)
+            m_parts->model3d->moleculeChanged();
     };
     m_parts->mol = std::make_unique<Mol>(Mol::Host{state, services, f.CommonDialog1, f.renderer(), &f, forgetMolecule});
     f.handlers.save = [this] { m_parts->mol->SaveMolecule(); };
@@ -121,6 +126,11 @@ Program::Program(ProgramState& state, WindowServices& services)
         [&f] { return double(f.renderer().surface().widthTwips()); },
         [&f] { return double(f.renderer().surface().heightTwips()); }, [&f](const QString& text) { f.showNote(text); },
         f.mnuMolecule, f.mnuFromSmiles, f.mnuImportMdl, f.mnuExportMol, f.mnuCopySmiles, f.mnuExportSdf});
+
+    // The molecule in space, following the canvas.
+    m_parts->model3d = std::make_unique<Model3dCommand>(
+        Model3dCommand::Host{state.Workspace, services, f.mnuMolecule, &f, &pictures::writeImageFile});
+    QObject::connect(editor, &Editor::moleculeChanged, &f, [this] { m_parts->model3d->moleculeChanged(); });
 }
 
 Form5* Program::form5(Form1& owner)

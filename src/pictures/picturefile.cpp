@@ -142,4 +142,22 @@ QString writePictureFile(const MoleculeWorkspace& workspace, int lineWidth, doub
     return QString();
 }
 
+QString writeImageFile(const QImage& image, const QString& path)
+{
+    const QFileInfo existing(path);
+    const bool existed = existing.exists();
+    if (existed && !existing.isDir() && !hasWritePermission(existing))
+        return faultText(path, existed);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return faultText(path, existed);
+    if (image.isNull() || !image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return faultText(path, existed);
+    }
+    if (!file.commit())
+        return faultText(path, existed);
+    return QString();
+}
+
 } // namespace pictures

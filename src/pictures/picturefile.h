@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 struct MoleculeWorkspace;
 
 // Picture files: which format a name asks for, and writing one so that a
@@ -31,5 +32,8 @@ PictureTarget pictureTarget(const QString& chosenPath, PictureFormat chosen);
 // success, otherwise the message that says what went wrong, in Russian.
 QString writePictureFile(const MoleculeWorkspace& workspace, int lineWidth, double imageScale,
     const QString& path, PictureFormat format);
+
+// Writes an image as a PNG file in the same careful way, with the same messages.
+QString writeImageFile(const QImage& image, const QString& path);
 
 } // namespace pictures

@@ -2,7 +2,8 @@
 // canvas gestures with every menu choice, long presses, the keys, undo and
 // redo, the atom picker, loads of the sample library and of damaged files,
 // saves (some failing), checks, grades, the about and help windows, cancels
-// and close boxes of every dialog. After every event the workspace must be
+// and close boxes of every dialog; the window «Объёмная модель» opened,
+// turned, clicked and closed while the canvas changes under it. After every event the workspace must be
 // sound and every library written so far must still read back completely.
 
 #include "editor/editor.h"
@@ -13,12 +14,15 @@
 #include "library/frmselmol.h"
 #include "library/libraryfile.h"
 #include "mainwindow/canvaswidget.h"
+#include "model3d/model3dwindow.h"
+#include "model3d/modelview.h"
 #include "support/programfixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,7 +41,7 @@ int eventCount()
 class Session {
 public:
     Session(Role role, quint32 seed, const QString& dir)
-        : m_fx(role), m_rng(seed), m_dir(dir), m_teacher(role == Role::Teacher)
+        : m_fx(role), m_rng(seed), m_modelRng(seed ^ 0x3d3d3d3du), m_dir(dir), m_teacher(role == Role::Teacher)
     {
         m_sample = QStringLiteral(MOL_EXAMPLES_DIR "/school.mol");
         m_damaged = m_dir + QStringLiteral("/damaged.mol");
@@ -88,6 +92,57 @@ public:
             walkHistory(f.mnuRedo);
         else
             rightPress();
+        // Drawn from a generator of its own, so the session's other events
+        // stay as they were.
+        if (m_modelRng.bounded(200) == 0)
+            model3d();
+    }
+
+    // The model window: opened (F3), turned, clicked, closed; now and then
+    // the events run until its build is done.
+    void model3d()
+    {
+        Form1& f = m_fx.form();
+        auto* window = f.findChild<Model3dWindow*>(QStringLiteral("frmModel3d"));
+        switch (m_modelRng.bounded(5)) {
+        case 0: {
+            QAction* open = f.findChild<QMenu*>(QStringLiteral("mnuMolecule"))->findChild<QAction*>(QStringLiteral("mnuModel3d"));
+            if (!open) {
+                for (QAction* a : f.findChild<QMenu*>(QStringLiteral("mnuMolecule"))->actions())
+                    if (a->objectName() == QLatin1String("mnuModel3d"))
+                        open = a;
+            }
+            QVERIFY(open);
+            emit f.findChild<QMenu*>(QStringLiteral("mnuMolecule"))->aboutToShow();
+            QCOMPARE(open->isEnabled(), m_fx.ws().AtomCount > 0);
+            open->trigger();
+            ++m_modelOpened;
+            break;
+        }
+        case 1:
+            if (window)
+                window->close();
+            break;
+        case 2:
+            if (window) {
+                const QPoint at(int(m_modelRng.bounded(window->view()->width())), int(m_modelRng.bounded(window->view()->height())));
+                QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, at);
+            }
+            break;
+        case 3:
+            if (window)
+                window->view()->turn(double(m_modelRng.bounded(90)), double(m_modelRng.bounded(90)));
+            break;
+        default:
+            if (window && window->isVisible()) {
+                QVERIFY(QTest::qWaitFor([window] { return !window->building(); }, 20000));
+                ++m_modelBuilt;
+            }
+        }
+        if (window) {
+            const int marked = window->view()->options().marked;
+            QVERIFY(marked >= -1 && marked < int(window->view()->molecule().atoms.size()));
+        }
     }
 
     void verify()
@@ -146,7 +201,8 @@ public:
             .arg(m_fx.services.messages.size())
             .arg(m_fx.services.beeps)
             .arg(m_withTriple)
-            .arg(m_undone);
+            .arg(m_undone)
+            + QStringLiteral(", model window opened %1, its builds awaited %2").arg(m_modelOpened).arg(m_modelBuilt);
     }
     int mostAtoms() const { return m_mostAtoms; }
     int undone() const { return m_undone; }
@@ -389,6 +445,9 @@ private:
 
     ProgramFixture m_fx;
     QRandomGenerator m_rng;
+    QRandomGenerator m_modelRng;
+    int m_modelOpened = 0;
+    int m_modelBuilt = 0;
     QString m_dir;
     bool m_teacher;
     QString m_sample, m_damaged, m_foreign;
