@@ -35,6 +35,7 @@ get_filename_component(mol_wine_dir "${MOL_WINE}" DIRECTORY)
 find_program(MOL_WINESERVER NAMES wineserver wineserver64 PATHS "${mol_wine_dir}" /usr/lib/wine
     NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH DOC "Wine's server, to wait for a new prefix")
 set(MOL_WINEPREFIX "${CMAKE_BINARY_DIR}/wine")
+set(MOL_WINE_FONTS "${CMAKE_BINARY_DIR}/wine-fonts")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)

@@ -89,8 +89,8 @@ for suite in "${AS_USER_SUITES[@]}"; do
     rm -rf "$where"
 done
 
-echo "== Windows build: window geometry on the windows platform at 96 dpi"
-env -u QT_QPA_PLATFORM WINEQT_QPA_PLATFORM=windows ctest --preset windows -R '^mainwindow-geometry$' || status=1
+echo "== Windows build: window geometry and the role window's letters on the windows platform at 96 dpi"
+env -u QT_QPA_PLATFORM WINEQT_QPA_PLATFORM=windows ctest --preset windows -R '^mainwindow-(geometry|startup)$' || status=1
 
 echo "== Windows build: the about window's links go to the shell's ShellExecuteA"
 if "$MINGW-objdump" -p "$BUILD/sobery-molekulu.exe" | grep -q '\bShellExecuteA$'; then

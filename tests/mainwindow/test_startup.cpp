@@ -89,6 +89,10 @@ void TestStartup::roleWindowLooksAsDesigned()
 
 void TestStartup::roleWindowLettersAreSansSerif()
 {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Qt's offscreen platform has no system font on Windows: the run on the windows platform checks it");
+#endif
     // GIVEN the font the role window's button resolves to, as the system has it
     auto state = std::make_unique<ProgramState>();
     FakeServices services;
@@ -127,8 +131,10 @@ void TestStartup::roleWindowLettersAreSansSerif()
     }
     QVERIFY2(top >= 0 && bottom - top > 50, qPrintable(resolved.family()));
 
-    // THEN its foot is no wider than its stem: no serifs
+    // THEN it is a narrow stem, not a missing letter's box, and its foot is
+    // no wider than its stem: no serifs
     const int stem = inkWidth((top + bottom) / 2);
+    QVERIFY2(stem * 4 < bottom - top, qPrintable(QStringLiteral("%1: stem %2").arg(resolved.family()).arg(stem)));
     int foot = 0;
     for (int y = bottom - 3; y <= bottom; ++y)
         foot = std::max(foot, inkWidth(y));
