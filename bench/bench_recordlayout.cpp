@@ -1,7 +1,9 @@
 // The drawing of a library record for editing: a typical record of 20 atoms
-// and of 100 atoms, the sample library's largest molecule, and how often the
+// and of 100 atoms, a SMILES of 100 atoms read and drawn, the sample library's largest molecule, and how often the
 // drawing does not fit the canvas and the atoms stand in rows instead (for
 // the sample library and for random molecules of 50 and 100 atoms).
+#include "chemistry/chemistry.h"
+#include "chemistry/chemistryloader.h"
 #include "library/libraryfile.h"
 #include "library/recordlayout.h"
 #include "support/randomrecord.h"
@@ -31,6 +33,25 @@ void drawRandom(benchmark::State& state)
     }
 }
 BENCHMARK(drawRandom)->Arg(20)->Arg(60)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A SMILES string of 100 atoms with its hydrogens (dotriacontanol, C32H66O)
+// read and drawn, as «Из SMILES…» does.
+void readAndDrawSmiles(benchmark::State& state)
+{
+    chemistry::Chemistry* chem = chemistry::instance();
+    if (!chem) {
+        state.SkipWithError("no chemistry module");
+        return;
+    }
+    const QString smiles = QString(32, u'C') + u'O';
+    for (auto _ : state) {
+        const chemistry::MoleculeResult r = chem->fromSmiles(smiles);
+        const recordlayout::Places places = recordlayout::drawRecord(
+            r.molecule.atomCount, r.molecule.symbols, r.molecule.bonds, Radius, CanvasWidth, CanvasHeight);
+        benchmark::DoNotOptimize(places);
+    }
+}
+BENCHMARK(readAndDrawSmiles)->Unit(benchmark::kMillisecond);
 
 std::vector<libraryfile::LoadedRecord> sampleLibrary()
 {

@@ -1,15 +1,19 @@
 # Finds RDKit's C++ libraries, which Debian ships without a CMake package:
 #   find_package(RDKit REQUIRED COMPONENTS GraphMol SmilesParse FileParsers Depictor)
 # makes RDKit::<Component> for each component found, with what it needs.
-# RDKit_ROOT (or CMAKE_PREFIX_PATH) may point at another installation, such as
-# the prepared static RDKit for Windows.
+# RDKit_ROOT may point at another installation, such as the prepared static
+# RDKit for Windows; it is then the only place searched, also in a cross build.
 #
 # The headers are compiled with RDK_BUILD_THREADSAFE_SSS, as the libraries
 # were built; they include Boost's headers. Static libraries (the Windows
 # ones) refer to one another in circles, so every one found is linked inside
 # one group.
 
-find_path(RDKit_INCLUDE_DIR GraphMol/GraphMol.h PATH_SUFFIXES rdkit include/rdkit)
+set(_rdkit_where "")
+if(RDKit_ROOT)
+    set(_rdkit_where PATHS "${RDKit_ROOT}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+endif()
+find_path(RDKit_INCLUDE_DIR GraphMol/GraphMol.h PATH_SUFFIXES rdkit include/rdkit ${_rdkit_where})
 find_package(Boost 1.71 QUIET)
 
 # What each library needs of the others: the direct needs, which is enough
@@ -42,7 +46,7 @@ endforeach()
 list(APPEND _rdkit_all RDGeneral RDGeometryLib GraphMol)
 list(REMOVE_DUPLICATES _rdkit_all)
 foreach(_c IN LISTS _rdkit_all)
-    find_library(RDKit_${_c}_LIBRARY NAMES RDKit${_c} RDKit${_c}_static PATH_SUFFIXES lib)
+    find_library(RDKit_${_c}_LIBRARY NAMES RDKit${_c} RDKit${_c}_static PATH_SUFFIXES lib ${_rdkit_where})
     mark_as_advanced(RDKit_${_c}_LIBRARY)
     if(RDKit_${_c}_LIBRARY)
         set(RDKit_${_c}_FOUND TRUE)
@@ -70,7 +74,7 @@ if(RDKit_FOUND AND NOT TARGET RDKit::headers)
         set(_rdkit_group "")
         foreach(_c IN LISTS _rdkit_all _rdkit_static_extra)
             if(NOT RDKit_${_c}_LIBRARY)
-                find_library(RDKit_${_c}_LIBRARY NAMES RDKit${_c} RDKit${_c}_static PATH_SUFFIXES lib)
+                find_library(RDKit_${_c}_LIBRARY NAMES RDKit${_c} RDKit${_c}_static PATH_SUFFIXES lib ${_rdkit_where})
                 mark_as_advanced(RDKit_${_c}_LIBRARY)
             endif()
             if(RDKit_${_c}_LIBRARY)

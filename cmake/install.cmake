@@ -3,6 +3,10 @@
 install(TARGETS sobery-molekulu
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     BUNDLE DESTINATION .)
+# The chemistry module, where the program looks for it (src/chemistry).
+if(TARGET molchemistry AND NOT WIN32)
+    install(TARGETS molchemistry LIBRARY DESTINATION ${MOL_CHEMISTRY_INSTALL_DIR})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/school.mol
     DESTINATION ${CMAKE_INSTALL_DATADIR}/sobery-molekulu/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/sobery-molekulu.desktop
@@ -31,9 +35,10 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "sobery-molekulu")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# Boost.Graph is header-only: needed to build, nothing of it is installed or loaded.
+# RDKit's libraries are loaded by the chemistry module; Boost's headers are
+# needed only to build.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), qt6-translations-l10n, libc6, libstdc++6")
+    "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), qt6-translations-l10n, libc6, libstdc++6, librdkit1 (>= 202209.3)")
 if(TARGET Qt6::PrintSupport)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6printsupport6 (>= 6.2)")
 endif()

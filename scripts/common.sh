@@ -32,7 +32,8 @@ ensure_packages() {
     fi
 }
 
-RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev)
+RUN_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core libboost-graph-dev
+    librdkit-dev)
 # librsvg2-bin: the check that the PNG pictures are what their SVG drawings render to.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool python3-xlib libbenchmark-dev clang-14 libclang-rt-14-dev dpkg-dev file
     librsvg2-bin)
@@ -48,6 +49,16 @@ WINDOWS_TEST_PACKAGES=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 fonts-wine fonts-li
 # The prepared Qt for Windows; a relative path is taken from the repository's folder.
 windows_qt_archive() {
     local archive="${MOL_WINDOWS_QT:-../shared/windows-qt/qt6.4.2-mingw64.tar.xz}"
+    case "$archive" in
+        /*) ;;
+        *) archive="$ROOT/$archive" ;;
+    esac
+    echo "$archive"
+}
+
+# The prepared RDKit for Windows, found the same way.
+windows_rdkit_archive() {
+    local archive="${MOL_WINDOWS_RDKIT:-../shared/windows-rdkit/rdkit2022.09.3-mingw64.tar.xz}"
     case "$archive" in
         /*) ;;
         *) archive="$ROOT/$archive" ;;

@@ -17,7 +17,7 @@ echo "Package: $(basename "$deb")"
 fail() { echo "Package test: $*" >&2; exit 1; }
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for p in libqt6widgets6 qt6-translations-l10n; do
+for p in libqt6widgets6 qt6-translations-l10n librdkit1; do
     grep -q "$p" <<<"$depends" || fail "the package does not depend on $p"
 done
 # The pictures are PNG: nothing of Qt SVG is loaded.
@@ -27,6 +27,7 @@ root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 for f in usr/bin/sobery-molekulu \
+         usr/lib/sobery-molekulu/libsobery-molekulu-chemistry.so \
          usr/share/sobery-molekulu/examples/school.mol \
          usr/share/applications/sobery-molekulu.desktop \
          usr/share/metainfo/sobery-molekulu.metainfo.xml \
@@ -34,6 +35,13 @@ for f in usr/bin/sobery-molekulu \
          usr/share/icons/hicolor/48x48/apps/sobery-molekulu.png; do
     [ -e "$root/$f" ] || fail "missing $f"
 done
+
+# The installed program finds its chemistry module where the package puts it.
+module="$("$root/usr/bin/sobery-molekulu" --chemistry-check 2>&1)"
+case "$module" in
+    "$root"/usr/lib/sobery-molekulu/*) ;;
+    *) fail "the installed program does not load its own chemistry module: $module" ;;
+esac
 
 export PROGRAM="$root/usr/bin/sobery-molekulu"
 timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

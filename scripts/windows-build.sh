@@ -37,6 +37,22 @@ if [ "$(cat "$QT/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
     echo "$sum" >"$QT/.archive-sha256"
 fi
 
+# RDKit for Windows, static, prepared likewise (its README says how).
+rdkit_archive="$(windows_rdkit_archive)"
+if [ ! -f "$rdkit_archive" ]; then
+    echo "No RDKit for Windows at $rdkit_archive (set MOL_WINDOWS_RDKIT)." >&2
+    exit 1
+fi
+sum="$(sha256sum "$rdkit_archive" | cut -d' ' -f1)"
+if [ "$(cat "$BUILD/rdkit-mingw/.archive-sha256" 2>/dev/null)" != "$sum" ]; then
+    echo "Unpacking RDKit for Windows from $rdkit_archive"
+    rm -rf "$BUILD/rdkit-mingw"
+    mkdir -p "$BUILD"
+    tar -C "$BUILD" -xJf "$rdkit_archive" || exit 1
+    [ -f "$BUILD/rdkit-mingw/include/rdkit/GraphMol/GraphMol.h" ] || { echo "$rdkit_archive does not hold rdkit-mingw/." >&2; exit 1; }
+    echo "$sum" >"$BUILD/rdkit-mingw/.archive-sha256"
+fi
+
 # The host's moc, rcc and uic must be of that Qt's version or later, which
 # Debian 12 and Ubuntu 24.04 have; an older release stops here, saying so.
 qt_version="$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$QT/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake")"
@@ -119,6 +135,9 @@ mkdir -p "$stage/translations"
 for catalogue in qtbase; do
     cp "/usr/share/qt6/translations/${catalogue}_ru.qm" "$stage/translations/" || failed=1
 done
+
+# RDKit is linked in; its licence goes with it.
+cp "$BUILD/rdkit-mingw/LICENSE.txt" "$stage/RDKit-LICENSE.txt" || failed=1
 
 mkdir -p "$stage/examples"
 cp "$ROOT/examples/school.mol" "$stage/examples/" || failed=1

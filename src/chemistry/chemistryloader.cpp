@@ -22,6 +22,7 @@ std::mutex loadMutex;
 std::atomic<Chemistry*> loaded {nullptr};
 bool tried = false;
 QString failure;
+QString modulePath;
 
 #ifndef MOL_CHEMISTRY_STATIC
 // Beside the program first, then where the package installs it, then the
@@ -57,8 +58,10 @@ Chemistry* load(QString& reason)
         // Kept loaded to the end of the run: the toolkit's statics live there.
         auto create = reinterpret_cast<Create>(library.resolve("mol_chemistry_create"));
         Chemistry* made = create ? create(InterfaceVersion) : nullptr;
-        if (made)
+        if (made) {
+            modulePath = library.fileName();
             return made;
+        }
         lastError = QStringLiteral("модуль другой версии (%1)").arg(path);
     }
     reason = QStringLiteral("Модуль химии не загружен, поэтому эта команда недоступна; остальное работает как обычно.");
@@ -92,6 +95,12 @@ Chemistry* instance(QString* reason)
 bool isLoaded()
 {
     return loaded.load(std::memory_order_acquire) != nullptr;
+}
+
+QString loadedFrom()
+{
+    std::lock_guard lock(loadMutex);
+    return modulePath;
 }
 
 } // namespace chemistry

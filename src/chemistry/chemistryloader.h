@@ -14,4 +14,7 @@ Chemistry* instance(QString* reason = nullptr);
 // Whether the module has been loaded (start-up must not load it).
 bool isLoaded();
 
+// The file the module was loaded from; empty where it is linked in or not loaded.
+QString loadedFrom();
+
 } // namespace chemistry

@@ -75,8 +75,8 @@ void TestForm1::menusInOrder()
     QStringList bar;
     for (QAction* a : f.menuBar()->actions())
         bar << a->text();
-    QCOMPARE(bar, (QStringList{QStringLiteral("Правка"), QStringLiteral("Рисунок"), QStringLiteral("О программе"),
-                               QStringLiteral("Помощь"), QStringLiteral("Выход")}));
+    QCOMPARE(bar, (QStringList{QStringLiteral("Правка"), QStringLiteral("Рисунок"), QStringLiteral("Молекула"),
+                               QStringLiteral("О программе"), QStringLiteral("Помощь"), QStringLiteral("Выход")}));
     QCOMPARE(f.mnu1->title(), QStringLiteral("Добавить"));
     QStringList items, names;
     for (QAction* a : f.mnu1->actions()) {
