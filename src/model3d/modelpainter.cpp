@@ -101,6 +101,7 @@ void drawAngles(QPainter& p, const Molecule3d& molecule, const Projection& proj,
     const double radius = std::max(ballPx * 1.7, 22.0);
     QFont font = p.font();
     font.setPixelSize(13);
+    font.setBold(true);
     p.setFont(font);
     const QFontMetricsF metrics(font);
     p.setPen(QPen(ArcColour, 2.5));

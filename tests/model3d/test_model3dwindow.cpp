@@ -167,8 +167,6 @@ private slots:
 
         click(f.view(), o);
         QCOMPARE(f.view()->options().marked, 0);
-        if (qEnvironmentVariableIsSet("MODEL3D_DUMP"))
-            f.view()->picture().save("/tmp/m3/water.png");
         QVERIFY2(f.window->shapeLine().startsWith(QStringLiteral("O: 2 соседа, угловое, 10")),
             qPrintable(f.window->shapeLine()));
         QVERIFY(arcPixels(f.view()->picture()) > 50);
@@ -391,10 +389,6 @@ private slots:
         };
         QVERIFY(isRed(pixelAt(plain, beside(model3d::Style::SpaceFilling))));
         QVERIFY(!isRed(pixelAt(balls, beside(model3d::Style::BallAndStick))));
-        if (qEnvironmentVariableIsSet("MODEL3D_DUMP")) {
-            balls.save("/tmp/m3/balls.png");
-            filled.save("/tmp/m3/filled.png");
-        }
     }
 
     void copyAndSavePicture()
