@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <streambuf>
+#include <string>
 
 namespace chemistry {
 namespace {
@@ -92,58 +94,72 @@ void prepare(RDKit::RWMol& mol, bool aromatic = false)
     RDKit::MolOps::findSSSR(mol);
 }
 
-// The toolkit's messages go to this text while a reading runs, and never to
-// the terminal. One reading at a time, since the logs are shared.
+// The toolkit's logs are shared by every thread, and the model in space
+// builds on a thread of its own while a reading may run here: swapping a
+// log's stream for a reading would let the other thread write into a stream
+// that is gone. So the error log writes, for good, into a stream whose text is
+// kept per thread, and a reading looks only at its own thread's text.
+thread_local std::string t_logText;
+
+class ThreadLogBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            append(std::string(1, traits_type::to_char_type(c)));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        append(std::string(s, static_cast<size_t>(n)));
+        return n;
+    }
+
+private:
+    static void append(const std::string& s)
+    {
+        constexpr size_t Keep = 16 * 1024; // a thread nobody reads from must not grow without end
+        t_logText += s;
+        if (t_logText.size() > 2 * Keep)
+            t_logText.erase(0, t_logText.size() - Keep);
+    }
+};
+
+// Where the error log writes; the other logs write nowhere. Neither is ever
+// destroyed, since the toolkit's logs flush them as the program ends.
+std::ostream& nowhere()
+{
+    static std::ostream* stream = new std::ostream(nullptr);
+    return *stream;
+}
+
+std::ostream& threadLog()
+{
+    static std::ostream* stream = new std::ostream(new ThreadLogBuffer);
+    return *stream;
+}
+
+// What the toolkit's error log says while one reading runs on this thread.
 class CapturedLog {
 public:
-    CapturedLog()
-    {
-        if (rdErrorLog) {
-            m_error = rdErrorLog->dp_dest;
-            rdErrorLog->dp_dest = &m_text;
-        }
-        if (rdWarningLog) {
-            m_warning = rdWarningLog->dp_dest;
-            rdWarningLog->dp_dest = &m_ignored;
-        }
-    }
-    ~CapturedLog()
-    {
-        if (rdErrorLog)
-            rdErrorLog->dp_dest = m_error;
-        if (rdWarningLog)
-            rdWarningLog->dp_dest = m_warning;
-    }
+    CapturedLog() { t_logText.clear(); }
+    ~CapturedLog() { t_logText.clear(); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
 
     // The last line the toolkit wrote, without its time stamp.
     QString lastLine() const
     {
-        QString text = QString::fromStdString(m_text.str()).trimmed();
+        QString text = QString::fromStdString(t_logText).trimmed();
         QString line = text.section(u'\n', -1).trimmed();
         const int stamp = line.indexOf(QStringLiteral("] "));
         if (line.startsWith(u'[') && stamp > 0)
             line = line.mid(stamp + 2);
         return line;
     }
-
-private:
-    std::ostringstream m_text;
-    std::ostringstream m_ignored;
-    std::ostream* m_error = nullptr;
-    std::ostream* m_warning = nullptr;
 };
 
 std::mutex readMutex;
-
-// Where the toolkit's messages go outside a reading: nowhere. Never
-// destroyed, since the toolkit's logs flush it as the program ends.
-std::ostream& nowhere()
-{
-    static std::ostream* stream = new std::ostream(nullptr);
-    return *stream;
-}
 
 MoleculeResult refused(const QString& reason, const QString& detail = {})
 {
@@ -284,6 +300,8 @@ public:
         for (const RDLogger& log : { rdErrorLog, rdWarningLog, rdInfoLog, rdDebugLog, rdStatusLog, rdAppLog })
             if (log)
                 log->dp_dest = &nowhere();
+        if (rdErrorLog)
+            rdErrorLog->dp_dest = &threadLog();
     }
 
     Drawing draw(const Molecule& m) override
