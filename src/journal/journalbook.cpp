@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace journal {
 
@@ -55,8 +57,18 @@ Book readFolder(const QString& folder, const std::function<bool(qint64, qint64)>
         if (parsed.unread > 0)
             book.unread.append(UnreadFile{f.fileName(), parsed.unread});
     }
-    std::stable_sort(book.checks.begin(), book.checks.end(),
-        [](const Entry& a, const Entry& b) { return a.when.toMSecsSinceEpoch() < b.when.toMSecsSinceEpoch(); });
+    // Each time read once, not at every comparison.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(book.checks.size()));
+    for (qsizetype i = 0; i < book.checks.size(); ++i)
+        order.emplace_back(book.checks[i].when.toMSecsSinceEpoch(), i);
+    std::stable_sort(order.begin(), order.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Entry> sorted;
+    sorted.reserve(book.checks.size());
+    for (const auto& o : order)
+        sorted.append(std::move(book.checks[o.second]));
+    book.checks = std::move(sorted);
     return book;
 }
 

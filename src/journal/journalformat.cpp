@@ -49,12 +49,42 @@ std::optional<int> numberOf(const QByteArray& bytes)
     return value;
 }
 
+// The writer's own form, "2026-03-02T10:15:30+03:00", read without Qt's
+// general parser, which is slow for a file of a million lines; any other
+// form goes to that parser.
+QDateTime timeOf(const QByteArray& t)
+{
+    auto digits = [&t](int at, int count) {
+        int v = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    if (t.size() == 25 && t[4] == '-' && t[7] == '-' && t[10] == 'T' && t[13] == ':' && t[16] == ':'
+        && (t[19] == '+' || t[19] == '-') && t[22] == ':') {
+        const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2);
+        const int h = digits(11, 2), mi = digits(14, 2), s = digits(17, 2);
+        const int oh = digits(20, 2), om = digits(23, 2);
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, s);
+        if (y >= 0 && oh >= 0 && om >= 0 && date.isValid() && time.isValid() && oh < 24 && om < 60) {
+            const int offset = (t[19] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+            return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+        }
+        return {};
+    }
+    return QDateTime::fromString(QString::fromLatin1(t), Qt::ISODate);
+}
+
 std::optional<Entry> entryOf(const QList<QByteArray>& f)
 {
     if (f.size() != FieldCount)
         return std::nullopt;
     Entry e;
-    e.when = QDateTime::fromString(QString::fromLatin1(f[0]), Qt::ISODate);
+    e.when = timeOf(f[0]);
     if (!e.when.isValid())
         return std::nullopt;
     e.name = textOf(f[1]);

@@ -3,14 +3,26 @@
 #include "windowservices/iconfactory.h"
 #include "windowservices/windowservices.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 const QString NameKey = QStringLiteral("pupil/name");
 const QString ClassKey = QStringLiteral("pupil/class");
+
+// A file of its own on every system (in Windows' AppData rather than the
+// registry), so a school's computer keeps it as the user's other files.
+std::unique_ptr<QSettings> openSettings()
+{
+    const QString app = QCoreApplication::applicationName();
+    const QString org = QCoreApplication::organizationName();
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, org.isEmpty() ? app : org, app);
+}
 } // namespace
 
 NameWindow::NameWindow(WindowServices& services, QWidget* owner)
@@ -42,9 +54,9 @@ NameWindow::NameWindow(WindowServices& services, QWidget* owner)
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &NameWindow::Command1_Click);
 
-    const QSettings settings;
-    txtName->setText(settings.value(NameKey).toString());
-    txtClass->setText(settings.value(ClassKey).toString());
+    const auto settings = openSettings();
+    txtName->setText(settings->value(NameKey).toString());
+    txtClass->setText(settings->value(ClassKey).toString());
 }
 
 void NameWindow::Command1_Click()
@@ -66,8 +78,8 @@ void NameWindow::Command1_Click()
     m_name = name;
     m_class = klass;
     m_accepted = true;
-    QSettings settings;
-    settings.setValue(NameKey, name);
-    settings.setValue(ClassKey, klass);
+    const auto settings = openSettings();
+    settings->setValue(NameKey, name);
+    settings->setValue(ClassKey, klass);
     m_services.hideWindow(this);
 }

@@ -130,6 +130,9 @@ void TestJournalFormat::damagedLinesAreCounted_data()
     QTest::newRow("unknown verdict") << file({QString::fromUtf8(good).replace("зачтено", "да").toUtf8()}) << 0 << 1;
     QTest::newRow("quote inside a bare field")
         << file({QString::fromUtf8(good).replace(QStringLiteral("Иванов"), QStringLiteral("Ива\"нов")).toUtf8()}) << 0 << 1;
+    QTest::newRow("UTC time") << file({"2026-03-02T07:15:30Z" + good.mid(good.indexOf(';'))}) << 1 << 0;
+    QTest::newRow("offset past a day") << file({"2026-03-02T10:15:30+25:00" + good.mid(good.indexOf(';'))}) << 0 << 1;
+    QTest::newRow("no such day") << file({"2026-02-30T10:15:30+03:00" + good.mid(good.indexOf(';'))}) << 0 << 1;
     QTest::newRow("blank lines") << file({good, "\r\n", good}) << 2 << 0;
     QTest::newRow("another program's file") << QByteArray("a;b;c\r\n1;2;3\r\n4;5;6\r\n") << 0 << 3;
     QTest::newRow("empty") << QByteArray() << 0 << 0;

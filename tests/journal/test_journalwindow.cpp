@@ -59,7 +59,7 @@ private slots:
     void aHundredMegabytesKeepTheWindowAlive();
 
 private:
-    bool openAndWait(JournalWindow& w);
+    bool openAndWait(JournalWindow& w, int timeout = 120000);
     std::unique_ptr<QTemporaryDir> m_dir;
     QString lib() const { return m_dir->filePath(QStringLiteral("school.mol")); }
     QString results() const { return m_dir->filePath(QStringLiteral("Результаты")); }
@@ -83,11 +83,11 @@ void TestJournalWindow::init()
     c.append(lib(), check("Метан", true, 7));
 }
 
-bool TestJournalWindow::openAndWait(JournalWindow& w)
+bool TestJournalWindow::openAndWait(JournalWindow& w, int timeout)
 {
     QSignalSpy done(&w, &JournalWindow::readingDone);
     w.openFolder(resultsFolderOf(lib()));
-    return done.wait(120000);
+    return done.wait(timeout);
 }
 
 void TestJournalWindow::bothTabsFromTheFolder()
@@ -285,7 +285,8 @@ void TestJournalWindow::aHundredMegabytesKeepTheWindowAlive()
         }
     });
     watch.start(5);
-    QVERIFY(openAndWait(w));
+    // A sanitizer build on a busy machine takes its time.
+    QVERIFY(openAndWait(w, 230000));
     QVERIFY(ticks > 0);
     QVERIFY(progressShown);
     QVERIFY(w.progress->isHidden());

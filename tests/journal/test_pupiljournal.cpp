@@ -78,7 +78,7 @@ void TestPupilJournal::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-    qputenv("MOL_JOURNAL_COMPUTER", "каб-12");
+    qputenv("MOL_JOURNAL_COMPUTER", "PC-12");
 }
 
 void TestPupilJournal::init()
@@ -171,13 +171,13 @@ void TestPupilJournal::everyCheckIsALineALoadIsNone()
 
     f.Command1->click(); // nothing joined: failed, with its hint
     const QStringList files = QDir(results).entryList(QDir::Files);
-    QCOMPARE(files, QStringList{QStringLiteral("Иванов Пётр, 8Б — каб-12.csv")});
+    QCOMPARE(files, QStringList{QStringLiteral("Иванов Пётр, 8Б — PC-12.csv")});
     QList<Entry> entries = entriesIn(results);
     QCOMPARE(entries.size(), 1);
     const Entry& e = entries.front();
     QCOMPARE(e.name, QStringLiteral("Иванов Пётр"));
     QCOMPARE(e.klass, QStringLiteral("8Б"));
-    QCOMPARE(e.computer, QStringLiteral("каб-12"));
+    QCOMPARE(e.computer, QStringLiteral("PC-12"));
     QCOMPARE(e.library, QStringLiteral("school.mol"));
     QCOMPARE(e.molecule, QStringLiteral("Вода"));
     QVERIFY(!e.passed);

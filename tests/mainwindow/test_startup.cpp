@@ -64,7 +64,7 @@ private:
 
 void TestStartup::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
 }
 
 void TestStartup::roleWindowLooksAsDesigned()
