@@ -1,6 +1,7 @@
 #include "journal/journalwindow.h"
 
 #include "windowservices/printsupport.h"
+#include "windowservices/replacequestion.h"
 #include "windowservices/windowservices.h"
 
 #include <QComboBox>
@@ -393,11 +394,15 @@ void JournalWindow::applyFilters()
 
 void JournalWindow::saveSummary()
 {
-    int filter = 0;
-    const QString path = m_services.saveFileDialog(QStringLiteral("Сохранить итоги"),
-        {QStringLiteral("Таблица CSV (*.csv)")}, filter, m_folder);
-    if (path.isEmpty())
-        return;
+    // «Нет» to replacing a file opens the dialog again.
+    QString path;
+    do {
+        int filter = 0;
+        path = m_services.saveFileDialog(QStringLiteral("Сохранить итоги"),
+            {QStringLiteral("Таблица CSV (*.csv)")}, filter, m_folder);
+        if (path.isEmpty())
+            return;
+    } while (!confirmReplace(m_services, path));
     QSaveFile file(path);
     const QByteArray bytes = journal::summaryFile(m_summary);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

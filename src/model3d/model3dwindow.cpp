@@ -1,6 +1,7 @@
 #include "model3d/model3dwindow.h"
 
 #include "model3d/modelview.h"
+#include "windowservices/replacequestion.h"
 #include "windowservices/windowservices.h"
 
 #include <QAction>
@@ -228,14 +229,20 @@ void Model3dWindow::savePicture()
     if (m_view->molecule().isEmpty())
         return;
     const QImage image = m_view->picture();
-    int filter = 0;
-    QString path = m_host.services.saveFileDialog(
-        QStringLiteral("Сохранить рисунок"), { QStringLiteral("Рисунок PNG (*.png)") }, filter, m_startDir);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".png");
-    m_startDir = QFileInfo(path).absolutePath();
+    // «Нет» to replacing a file opens the dialog again, as the menu «Рисунок» does.
+    QString path;
+    for (;;) {
+        int filter = 0;
+        path = m_host.services.saveFileDialog(
+            QStringLiteral("Сохранить рисунок"), { QStringLiteral("Рисунок PNG (*.png)") }, filter, m_startDir);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
+            path += QStringLiteral(".png");
+        m_startDir = QFileInfo(path).absolutePath();
+        if (confirmReplace(m_host.services, path))
+            break;
+    }
     const QString fault = m_host.writePng(image, path);
     if (!fault.isEmpty())
         m_host.services.message(fault);

@@ -181,6 +181,28 @@ void TestJournalWindow::savesTheSummary()
     w.cmdSave->click();
     QCOMPARE(m_services.messages.size(), 1);
     QVERIFY(m_services.messages.front().startsWith(QStringLiteral("Не удалось сохранить итоги")));
+
+    // Over a file that is there: «Нет» keeps it byte for byte and opens the
+    // dialog again; «Да» replaces it.
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const qsizetype asked = m_services.saveRequests.size();
+    m_services.saveAnswers.push_back({path});
+    m_services.questionAnswers.push_back(false);
+    w.cmdSave->click();
+    QCOMPARE(m_services.questions.size(), 1);
+    QCOMPARE(m_services.saveRequests.size(), asked + 2);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old"));
+    f.close();
+    m_services.saveAnswers.push_back({path});
+    m_services.questionAnswers.push_back(true);
+    w.cmdSave->click();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), summaryFile(w.summary()));
 }
 
 void TestJournalWindow::printsTheSummaryTurnedItsWay()

@@ -419,6 +419,33 @@ private slots:
         // Cancelled: nothing written, nothing said.
         f.window->findChild<QPushButton*>("cmdSavePicture")->click();
         QCOMPARE(f.services.messages.size(), 1);
+
+        // A name the «.png» is added to, over a file that is there: asked on
+        // the name written; «Нет» keeps the file byte for byte and opens the
+        // dialog again, «Да» replaces it.
+        const QString taken = dir.filePath(QStringLiteral("Вода. 8 класс.png"));
+        {
+            QFile old(taken);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const int asked = f.services.saveRequests.size();
+        f.services.saveAnswers.push_back({ dir.filePath(QStringLiteral("Вода. 8 класс")), 0 });
+        f.services.questionAnswers.push_back(false);
+        f.window->findChild<QPushButton*>("cmdSavePicture")->click();
+        QCOMPARE(f.services.questions.size(), 1);
+        QVERIFY(f.services.questions[0].contains(QStringLiteral("«Вода. 8 класс.png»")));
+        QCOMPARE(f.services.saveRequests.size(), asked + 2);
+        {
+            QFile old(taken);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+        }
+        f.services.saveAnswers.push_back({ dir.filePath(QStringLiteral("Вода. 8 класс")), 0 });
+        f.services.questionAnswers.push_back(true);
+        f.window->findChild<QPushButton*>("cmdSavePicture")->click();
+        QCOMPARE(QImage(taken).size(), f.view()->picture().size());
+        QCOMPARE(f.services.messages.size(), 1);
     }
 
     // The command in the main window: enabled with atoms, F3 opens the

@@ -100,10 +100,10 @@ void TestPictureCommands::menuBeforeTheProgramsOwnMenus()
     QStringList bar;
     for (QAction* a : f.menuBar()->actions())
         bar << a->text();
-    QVERIFY(bar.size() >= 5);
-    QCOMPARE(bar.mid(bar.size() - 5),
-        (QStringList { QStringLiteral("Рисунок"), QStringLiteral("Молекула"), QStringLiteral("О программе"),
-            QStringLiteral("Помощь"), QStringLiteral("Выход") }));
+    QVERIFY(bar.size() >= 6);
+    QCOMPARE(bar.mid(bar.size() - 6),
+        (QStringList { QStringLiteral("Рисунок"), QStringLiteral("Молекула"), QStringLiteral("Журнал"),
+            QStringLiteral("О программе"), QStringLiteral("Помощь"), QStringLiteral("Выход") }));
     QCOMPARE(f.mnuPicture, f.findChild<QMenu*>(QStringLiteral("mnuPicture")));
 
     QStringList names, items;
