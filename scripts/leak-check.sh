@@ -10,6 +10,7 @@ ensure_packages "${TEST_PACKAGES[@]}"
 configure_and_build asan sobery-molekulu
 
 export PROGRAM="$ROOT/build/asan/sobery-molekulu"
+journal_was_there="$([ -e "$ROOT/examples/Результаты" ] && echo yes)"
 export LOG="$(mktemp)"
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
@@ -18,7 +19,9 @@ timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$PROGRAM" >"$LOG" 2>&1 & pid=$!
     xdotool search --sync --name "А вы кто" >/dev/null; sleep 1
     xdotool mousemove 400 452 click 1; sleep 0.5          # "Ученик"
-    xdotool mousemove 518 542 click 1; sleep 2            # "Принять"
+    xdotool mousemove 518 542 click 1                     # "Принять"
+    xdotool search --sync --name "Как тебя зовут" >/dev/null; sleep 0.5
+    xdotool type --delay 50 "Leak Check"; xdotool key Return; sleep 2
     xdotool mousemove 397 157 click 1; sleep 2            # load
     xdotool type --delay 50 "school.mol"; xdotool key Return
     xdotool search --sync --name "Выбирите молекулу" >/dev/null; sleep 1
@@ -30,10 +33,12 @@ timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool mousemove 500 400; sleep 0.5
     xdotool mousemove 517 157 click 1; sleep 1.5          # grade
     xdotool mousemove 561 527 click 1; sleep 1            # "OK"
-    xdotool mousemove 588 124 click 1                     # menu "Выход"
+    xdotool mousemove 665 124 click 1                     # menu "Выход"
     wait "$pid"
 '
 status=$?
+# The pupil's journal of this session, beside the sample library.
+[ -n "$journal_was_there" ] || rm -rf "$ROOT/examples/Результаты"
 if grep -q "LeakSanitizer" "$LOG" || grep -q "ERROR: AddressSanitizer" "$LOG" || [ $status -ne 0 ]; then
     cat "$LOG" >&2
     echo "Leak check failed (status $status)." >&2

@@ -52,6 +52,9 @@ timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     # "Ученик", then "Принять" (the role window sits at a fixed place).
     xdotool mousemove 400 452 click 1; sleep 0.3
     xdotool mousemove 518 542 click 1
+    # The pupil gives a name.
+    xdotool search --sync --name "Как тебя зовут" >/dev/null; sleep 0.5
+    xdotool type --delay 50 "Package Test"; xdotool key Return
     main=$(xdotool search --sync --name "^Собери молекулу$" | head -n 1)
     sleep 0.5
     # The load button of the toolbar.

@@ -444,7 +444,9 @@ void Form1::ensureCorner()
     layout->setContentsMargins(4, 0, 6, 0);
     lblJournalNote = new QLabel(corner);
     lblJournalNote->setObjectName(QStringLiteral("lblJournalNote"));
-    lblJournalNote->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    // Kept out of sight: the menu bar has no room for a note beside the name,
+    // so the note shows in the status line.
+    lblJournalNote->hide();
     lblPupil = new QLabel(corner);
     lblPupil->setObjectName(QStringLiteral("lblPupil"));
     layout->addWidget(lblJournalNote);
@@ -455,15 +457,17 @@ void Form1::ensureCorner()
 void Form1::showPupil(const QString& text)
 {
     ensureCorner();
-    lblPupil->setText(text);
+    // A long name must not push the menus out of the bar.
+    lblPupil->setText(QFontMetrics(lblPupil->font()).elidedText(text, Qt::ElideRight, 160));
+    lblPupil->setToolTip(text);
 }
 
 void Form1::showJournalNote(const QString& text)
 {
     ensureCorner();
-    // Long notes would push the name away; the whole note stays in the tip.
-    lblJournalNote->setText(QFontMetrics(lblJournalNote->font()).elidedText(text, Qt::ElideMiddle, 320));
+    lblJournalNote->setText(text);
     lblJournalNote->setToolTip(text);
+    showNote(text);
 }
 
 void Form1::mnuOpenForEdit_Click()

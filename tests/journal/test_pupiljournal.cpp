@@ -133,7 +133,11 @@ void TestPupilJournal::namesAreChecked()
     QCOMPARE(journal.active(), message.isEmpty());
     if (message.isEmpty()) {
         QCOMPARE(journal.pupilText(), shown);
-        QCOMPARE(run->program->form1().lblPupil->text(), shown);
+        // The whole name in the tip; the bar shows what fits beside the menus.
+        QLabel* label = run->program->form1().lblPupil;
+        QCOMPARE(label->toolTip(), shown);
+        QVERIFY(label->text() == shown || label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= 160);
     } else {
         // The window stays, with what was typed.
         QVERIFY(!run->services.hidden.contains(journal.nameWindow()));

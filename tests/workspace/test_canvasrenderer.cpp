@@ -251,7 +251,8 @@ void TestCanvasRenderer::atomIsCircleAndSymbol()
     const QRect text = darkPixels(c.surface, QRect(50, 50, 30, 20));
     QVERIFY(!text.isEmpty());
     QVERIFY2(text.left() >= 62 && text.left() <= 66, qPrintable(QString::number(text.left())));
-    QVERIFY2(text.top() >= 59 && text.top() <= 65, qPrintable(QString::number(text.top())));
+    // A bitmap font (MS Sans Serif on Windows) sets its letters a pixel lower.
+    QVERIFY2(text.top() >= 59 && text.top() <= 67, qPrintable(QString::number(text.top())));
     QVERIFY(text.width() > 3 && text.height() > 3);
 }
 
