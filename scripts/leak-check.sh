@@ -21,7 +21,7 @@ timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool mousemove 400 452 click 1; sleep 0.5          # "Ученик"
     xdotool mousemove 518 542 click 1                     # "Принять"
     xdotool search --sync --name "Как тебя зовут" >/dev/null; sleep 0.5
-    xdotool type --delay 50 "Leak Check"; xdotool key Return; sleep 2
+    xdotool key ctrl+a; xdotool type --delay 50 "Leak Check"; xdotool key Return; sleep 2
     xdotool mousemove 397 157 click 1; sleep 2            # load
     xdotool type --delay 50 "school.mol"; xdotool key Return
     xdotool search --sync --name "Выбирите молекулу" >/dev/null; sleep 1

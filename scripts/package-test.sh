@@ -54,7 +54,7 @@ timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool mousemove 518 542 click 1
     # The pupil gives a name.
     xdotool search --sync --name "Как тебя зовут" >/dev/null; sleep 0.5
-    xdotool type --delay 50 "Package Test"; xdotool key Return
+    xdotool key ctrl+a; xdotool type --delay 50 "Package Test"; xdotool key Return
     main=$(xdotool search --sync --name "^Собери молекулу$" | head -n 1)
     sleep 0.5
     # The load button of the toolbar.
