@@ -259,6 +259,8 @@ QString cannotKekulize()
 // cannot check comes in with ring information only.
 MoleculeResult finish(RDKit::RWMol& mol)
 {
+    if (mol.getNumAtoms() == 0)
+        return refused(QStringLiteral("В молекуле нет ни одного атома."));
     if (QString why = refusal(mol); !why.isEmpty())
         return refused(why);
     try {

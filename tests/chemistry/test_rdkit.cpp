@@ -149,6 +149,7 @@ void TestRdkit::molBlockRefused_data()
     QTest::newRow("V3000 blocks cut off") << "v3000-cut.mol" << unreadable;
     QTest::newRow("binary") << "binary.mol" << unreadable;
     QTest::newRow("empty") << "empty.mol" << unreadable;
+    QTest::newRow("no atoms") << "no-atoms.mol" << QStringLiteral("В молекуле нет ни одного атома.");
     QTest::newRow("bromine") << "bromomethane.mol" << QStringLiteral("В молекуле есть элемент Br:");
     QTest::newRow("charged") << "ammonium.mol" << QStringLiteral("В молекуле есть заряженный атом");
     QTest::newRow("radical") << "methyl-radical.mol" << QStringLiteral("В молекуле есть радикал");
