@@ -1,6 +1,7 @@
 #include "model3d/model3dwindow.h"
 
 #include "model3d/modelview.h"
+#include "windowservices/picturefolder.h"
 #include "windowservices/replacequestion.h"
 #include "windowservices/windowservices.h"
 
@@ -8,14 +9,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,22 +25,12 @@ namespace {
 const QString Building = QStringLiteral("Строю модель…");
 const QString NothingToShow = QStringLiteral("На холсте нет атомов: показывать нечего.");
 
-QString firstStartDir()
-{
-    for (auto location : { QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation }) {
-        const QString dir = QStandardPaths::writableLocation(location);
-        if (!dir.isEmpty() && QFileInfo(dir).isDir())
-            return dir;
-    }
-    return QDir::homePath();
-}
-
 } // namespace
 
 Model3dWindow::Model3dWindow(Host host, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_host(std::move(host))
-    , m_startDir(firstStartDir())
+    , m_startDir(firstPictureFolder())
 {
     setObjectName(QStringLiteral("frmModel3d"));
     setWindowTitle(QStringLiteral("Объёмная модель"));

@@ -2,6 +2,7 @@
 
 #include "pictures/picturefile.h"
 #include "windowservices/printsupport.h"
+#include "windowservices/picturefolder.h"
 #include "windowservices/replacequestion.h"
 #include "windowservices/windowservices.h"
 #include "workspace/moleculepicture.h"
@@ -9,13 +10,11 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QStandardPaths>
 
 #if MOL_CAN_PRINT
 #include <QPainter>
@@ -24,24 +23,10 @@
 
 #include <algorithm>
 
-namespace {
-
-QString firstStartDir()
-{
-    for (auto location : { QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation }) {
-        const QString dir = QStandardPaths::writableLocation(location);
-        if (!dir.isEmpty() && QFileInfo(dir).isDir())
-            return dir;
-    }
-    return QDir::homePath();
-}
-
-} // namespace
-
 PictureCommands::PictureCommands(Host host, QObject* parent)
     : QObject(parent)
     , m_host(std::move(host))
-    , m_startDir(firstStartDir())
+    , m_startDir(firstPictureFolder())
 {
     connect(m_host.menu, &QMenu::aboutToShow, this, &PictureCommands::updateEnabled);
     connect(m_host.save, &QAction::triggered, this, &PictureCommands::savePicture);

@@ -104,36 +104,20 @@ PictureTarget pictureTarget(const QString& chosenPath, PictureFormat chosen)
     return { chosenPath + QLatin1Char('.') + Extensions[int(chosen)], chosen };
 }
 
-QString writePictureFile(const MoleculeWorkspace& workspace, int lineWidth, double imageScale,
-    const QString& path, PictureFormat format)
+namespace {
+
+// Writes through a QSaveFile, so a failure at any step leaves the old file
+// as it was; `write` fills the file and says whether it could.
+template <typename Write> QString writeWhole(const QString& path, Write write)
 {
     const QFileInfo existing(path);
     const bool existed = existing.exists();
     if (existed && !existing.isDir() && !hasWritePermission(existing))
         return faultText(path, existed);
-
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return faultText(path, existed);
-    bool written = false;
-    switch (format) {
-    case PictureFormat::Png: {
-        const QImage image = picture::image(workspace, lineWidth, imageScale);
-        const QImage indexed = withColourTable(image);
-        written = !image.isNull() && (indexed.isNull() ? image : indexed).save(&file, "PNG");
-        break;
-    }
-    case PictureFormat::Svg: {
-        const QByteArray document = picture::svg(workspace, lineWidth);
-        written = !document.isEmpty() && file.write(document) == document.size();
-        break;
-    }
-    case PictureFormat::Pdf:
-        written = picture::writePdf(workspace, lineWidth, &file);
-        break;
-    }
-    if (!written) {
-        // The temporary file goes with `file`; the old one is not touched.
+    if (!write(file)) {
         file.cancelWriting();
         return faultText(path, existed);
     }
@@ -142,22 +126,32 @@ QString writePictureFile(const MoleculeWorkspace& workspace, int lineWidth, doub
     return QString();
 }
 
+} // namespace
+
+QString writePictureFile(const MoleculeWorkspace& workspace, int lineWidth, double imageScale,
+    const QString& path, PictureFormat format)
+{
+    return writeWhole(path, [&](QSaveFile& file) {
+        switch (format) {
+        case PictureFormat::Png: {
+            const QImage image = picture::image(workspace, lineWidth, imageScale);
+            const QImage indexed = withColourTable(image);
+            return !image.isNull() && (indexed.isNull() ? image : indexed).save(&file, "PNG");
+        }
+        case PictureFormat::Svg: {
+            const QByteArray document = picture::svg(workspace, lineWidth);
+            return !document.isEmpty() && file.write(document) == document.size();
+        }
+        case PictureFormat::Pdf:
+            return picture::writePdf(workspace, lineWidth, &file);
+        }
+        return false;
+    });
+}
+
 QString writeImageFile(const QImage& image, const QString& path)
 {
-    const QFileInfo existing(path);
-    const bool existed = existing.exists();
-    if (existed && !existing.isDir() && !hasWritePermission(existing))
-        return faultText(path, existed);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return faultText(path, existed);
-    if (image.isNull() || !image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return faultText(path, existed);
-    }
-    if (!file.commit())
-        return faultText(path, existed);
-    return QString();
+    return writeWhole(path, [&](QSaveFile& file) { return !image.isNull() && image.save(&file, "PNG"); });
 }
 
 } // namespace pictures
