@@ -490,16 +490,104 @@ bool splitsCell(const int* lab, const int* ptn, int level, const int* invar, int
     return false;
 }
 
+// For each four vertices of one cell, the number of vertices joined to an
+// odd number of them, summed into each of the four; cells are tried from the
+// smallest, up to the first that splits. The idea of nauty's cellquads,
+// which costs 6–7 ms on an 88-atom Latin square design where this costs
+// 2 ms: Debian builds nauty without the processor's popcount instruction,
+// and here the rows are a fixed number of words.
+template <int Words, typename Popcount>
+void countQuads(graph* g, const int* lab, const int* ptn, int level, int* invar, int n, Popcount popcount)
+{
+    std::vector<std::pair<int, int>> cells; // size, first position
+    for (int first = 0; first < n;) {
+        int last = first;
+        while (ptn[last] > level)
+            ++last;
+        if (last - first >= 3)
+            cells.emplace_back(last - first + 1, first);
+        first = last + 1;
+    }
+    // Ties keep the cells' order, which the refinement gives alike for alike graphs.
+    std::stable_sort(cells.begin(), cells.end(), [](auto a, auto b) { return a.first < b.first; });
+    std::vector<unsigned> sum(n, 0);
+    for (const auto& [size, first] : cells) {
+        const int* cell = lab + first;
+        for (int a = 0; a + 3 < size; ++a) {
+            const set* rowA = GRAPHROW(g, cell[a], Words);
+            for (int b = a + 1; b + 2 < size; ++b) {
+                const set* rowB = GRAPHROW(g, cell[b], Words);
+                setword ab[Words];
+                for (int w = 0; w < Words; ++w)
+                    ab[w] = rowA[w] ^ rowB[w];
+                for (int c = b + 1; c + 1 < size; ++c) {
+                    const set* rowC = GRAPHROW(g, cell[c], Words);
+                    setword abc[Words];
+                    for (int w = 0; w < Words; ++w)
+                        abc[w] = ab[w] ^ rowC[w];
+                    unsigned abcSum = 0;
+                    for (int d = c + 1; d < size; ++d) {
+                        const set* rowD = GRAPHROW(g, cell[d], Words);
+                        unsigned odd = 0;
+                        for (int w = 0; w < Words; ++w)
+                            odd += unsigned(popcount(abc[w] ^ rowD[w]));
+                        const unsigned weight = (odd * 0x9E3779B1u) >> 8;
+                        abcSum += weight;
+                        sum[cell[d]] += weight;
+                    }
+                    sum[cell[a]] += abcSum;
+                    sum[cell[b]] += abcSum;
+                    sum[cell[c]] += abcSum;
+                }
+            }
+        }
+        for (int k = 1; k < size; ++k)
+            if (sum[cell[k]] != sum[cell[0]]) {
+                for (int v = 0; v < n; ++v)
+                    invar[v] = int(sum[v] & 0x7fffffff);
+                return;
+            }
+    }
+    std::fill(invar, invar + n, 0);
+}
+
+template <typename Popcount> void countQuads(graph* g, const int* lab, const int* ptn, int level, int* invar, int m, int n, Popcount popcount)
+{
+    static_assert(SETWORDSNEEDED(MaxAtoms) <= 4);
+    switch (m) {
+    case 1: return countQuads<1>(g, lab, ptn, level, invar, n, popcount);
+    case 2: return countQuads<2>(g, lab, ptn, level, invar, n, popcount);
+    case 3: return countQuads<3>(g, lab, ptn, level, invar, n, popcount);
+    default: return countQuads<4>(g, lab, ptn, level, invar, n, popcount);
+    }
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("popcnt"))) void countQuadsWithPopcnt(graph* g, const int* lab, const int* ptn, int level, int* invar, int m, int n)
+{
+    countQuads(g, lab, ptn, level, invar, m, n, [](setword w) { return __builtin_popcountll(w); });
+}
+#endif
+
+void quadsInvariant(graph* g, const int* lab, const int* ptn, int level, int* invar, int m, int n)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+    if (popcnt)
+        return countQuadsWithPopcnt(g, lab, ptn, level, invar, m, n);
+#endif
+    countQuads(g, lab, ptn, level, invar, m, n, [](setword w) { return std::popcount(w); });
+}
+
 // At the root only: nauty's count of Fano-like quadrilaterals, which splits
 // the points of Steiner systems and planes at little cost; where it splits
-// nothing, its count of vertices joined to an odd number of each four in a
-// cell, which splits Latin squares' cells.
+// nothing, the count of four above, which splits Latin squares' cells.
 void designInvariant(graph* g, int* lab, int* ptn, int level, int numcells, int tvpos, int* invar, int invararg,
     boolean digraph, int m, int n)
 {
     cellfano2(g, lab, ptn, level, numcells, tvpos, invar, invararg, digraph, m, n);
     if (!splitsCell(lab, ptn, level, invar, n))
-        cellquads(g, lab, ptn, level, numcells, tvpos, invar, invararg, digraph, m, n);
+        quadsInvariant(g, lab, ptn, level, invar, m, n);
 }
 
 // One connected piece of a molecule as nauty labels it canonically: each

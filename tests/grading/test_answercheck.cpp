@@ -245,6 +245,22 @@ int pointsOnTwoLines(const BondMatrix& m)
     return pairs;
 }
 
+// Two Latin squares of order 8 with no symmetry at all, row by row; as
+// designs no refinement tells their atoms apart, and the quick search gives
+// them over to nauty.
+const QString SquareA = QStringLiteral("30567241 26310754 61724035 47203516 03175462 74051623 15642370 52436107");
+const QString SquareB = QStringLiteral("56372104 70524613 01643275 45016732 14207356 32751460 67430521 23165047");
+
+std::vector<std::vector<int>> square(const QString& rows, bool transposed)
+{
+    std::vector<std::vector<int>> out(8, std::vector<int>(8));
+    const QStringList lines = rows.split(QLatin1Char(' '));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            (transposed ? out[c][r] : out[r][c]) = lines[r][c].digitValue();
+    return out;
+}
+
 } // namespace
 
 class TestAnswerCheck : public QObject {
@@ -270,6 +286,8 @@ private slots:
     void projectivePlane();
     void latinSquares_data();
     void latinSquares();
+    void squaresWithoutSymmetry_data();
+    void squaresWithoutSymmetry();
     void verdictTexts();
     void applyVerdict_data();
     void applyVerdict();
@@ -843,6 +861,42 @@ void TestAnswerCheck::latinSquares()
     const grading::CheckResult r = grading::checkAnswer(*ws);
     QVERIFY(r.passed);
     QVERIFY(isPairing(*ws, r.partner));
+}
+
+void TestAnswerCheck::squaresWithoutSymmetry_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<bool>("transposed");
+    QTest::addColumn<quint32>("numbering");
+    QTest::addColumn<bool>("passed");
+
+    QTest::newRow("A renumbered") << SquareA << SquareA << false << 94u << true;
+    QTest::newRow("B renumbered") << SquareB << SquareB << false << 95u << true;
+    // Rows and columns swap places: the same molecule, atoms in other roles.
+    QTest::newRow("A transposed") << SquareA << SquareA << true << 96u << true;
+    QTest::newRow("A against B") << SquareA << SquareB << false << 97u << false;
+    QTest::newRow("B against A transposed") << SquareB << SquareA << true << 98u << false;
+}
+
+void TestAnswerCheck::squaresWithoutSymmetry()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, drawn);
+    QFETCH(bool, transposed);
+    QFETCH(quint32, numbering);
+    QFETCH(bool, passed);
+
+    const auto ws = carbons(88);
+    hardgraphs::latinSquareDesign(ws->TargetBonds, square(target, false));
+    BondMatrix answer {};
+    hardgraphs::latinSquareDesign(answer, square(drawn, transposed));
+    ws->Bonds = renumbered(answer, 88, numbering);
+
+    const grading::CheckResult r = grading::checkAnswer(*ws);
+    QCOMPARE(r.passed, passed);
+    if (passed)
+        QVERIFY(isPairing(*ws, r.partner));
 }
 
 void TestAnswerCheck::verdictTexts()
