@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QTextStream>
 
+#ifdef MOL_STARTUP_PROBE
+#include "startupprobe.h"
+#endif
+
 int main(int argc, char* argv[])
 {
     // For the package's test: where the chemistry module is found, if it is.
@@ -19,6 +23,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+#ifdef MOL_STARTUP_PROBE
+    installStartupProbe(app);
+#endif
     QApplication::setApplicationName(QStringLiteral("sobery-molekulu"));
     QApplication::setDesktopFileName(QStringLiteral("sobery-molekulu"));
     loadToolkitTranslations(app);
