@@ -243,6 +243,7 @@ double ImageSurface::deviceScale() const
 QPainter& ImageSurface::painter()
 {
     if (!m_painter) {
+        grow();
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
         m_painter->setFont(m_font);
@@ -270,6 +271,7 @@ void ImageSurface::changed(const QRectF& logicalRect)
 
 const QImage& ImageSurface::image() const
 {
+    grow();
     flush();
     endPainting();
     m_reported = QRectF();
@@ -287,6 +289,7 @@ void ImageSurface::flush() const
 {
     if (m_queued.empty())
         return;
+    grow();
     const int width = m_image.width();
     const int height = m_image.height();
     const int words = (width + 63) / 64;
@@ -435,6 +438,7 @@ void ImageSurface::fillBox(double x1, double y1, double x2, double y2, QRgb colo
     const bool wholeCanvas = std::min(x1, x2) <= 0.0 && std::min(y1, y2) <= 0.0
         && std::max(x1, x2) >= widthTwips() && std::max(y1, y2) >= heightTwips();
     if (wholeCanvas) {
+        grow();
         m_queued.clear();
         m_image.fill(colour);
     } else {
@@ -478,6 +482,7 @@ QRgb ImageSurface::pointColor(double x, double y) const
     const QSize visible = deviceSize(m_logicalSize, m_image.devicePixelRatio());
     if (!(px >= 0 && py >= 0 && px < visible.width() && py < visible.height()))
         return WhitePixel;
+    grow();
     flush();
     return m_image.pixel(int(px), int(py));
 }
@@ -502,11 +507,20 @@ void ImageSurface::resize(QSize logicalSize)
         changed(QRectF(QPointF(0, 0), QSizeF(m_logicalSize)));
         return;
     }
+    // What was queued is painted at the size it was drawn at, and clipped there.
     flush();
-    endPainting();
     m_keptSize = m_keptSize.expandedTo(logicalSize);
+    changed(QRectF(QPointF(0, 0), QSizeF(m_logicalSize)));
+}
+
+void ImageSurface::grow() const
+{
     const qreal ratio = m_image.devicePixelRatio();
-    QImage grown(deviceSize(m_keptSize, ratio), QImage::Format_RGB32);
+    const QSize size = deviceSize(m_keptSize, ratio);
+    if (m_image.size() == size)
+        return;
+    endPainting();
+    QImage grown(size, QImage::Format_RGB32);
     grown.setDevicePixelRatio(ratio);
     grown.setDotsPerMeterX(CanvasDotsPerMeter);
     grown.setDotsPerMeterY(CanvasDotsPerMeter);
@@ -516,13 +530,13 @@ void ImageSurface::resize(QSize logicalSize)
     for (int y = 0; y < rows; ++y)
         std::memcpy(grown.scanLine(y), m_image.constScanLine(y), size_t(columns) * sizeof(QRgb));
     m_image = grown;
-    changed(QRectF(QPointF(0, 0), QSizeF(m_logicalSize)));
 }
 
 void ImageSurface::setDevicePixelRatio(qreal ratio)
 {
     if (!(ratio > 0.0) || ratio == m_image.devicePixelRatio())
         return;
+    grow();
     flush();
     endPainting();
     // Nearest-pixel scaling keeps every pixel an exact palette colour.

@@ -83,6 +83,10 @@ private:
     void queue(const Shape& shape);
     // Paints the queued shapes. Every read of the picture needs it first.
     void flush() const;
+    // Brings the picture to the kept size. A canvas is sized before anything
+    // is drawn on it, often long before it is shown: its memory is taken at
+    // the first drawing or read.
+    void grow() const;
     void paintUncovered(const Shape& shape, const Raster& raster) const;
 
     QSize m_logicalSize;

@@ -73,6 +73,8 @@ private slots:
     void wipeCoversHiddenPartAtEveryRatio_data();
     void wipeCoversHiddenPartAtEveryRatio();
     void newRatioKeepsContents();
+    void grownCanvasDrawsEverywhere_data();
+    void grownCanvasDrawsEverywhere();
     void changesAreReported();
 };
 
@@ -447,6 +449,55 @@ void TestImageSurface::newRatioKeepsContents()
     surface.resize(QSize(100, 100));
     for (int k = 0; k < probes.size(); ++k)
         QCOMPARE(surface.pointColor(probes[k].x(), probes[k].y()), before[k]);
+}
+
+void TestImageSurface::grownCanvasDrawsEverywhere_data()
+{
+    QTest::addColumn<QString>("first"); // what comes first after the canvas grew
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("a line") << QString() << qreal(1);
+    QTest::newRow("text") << QStringLiteral("text") << qreal(1);
+    QTest::newRow("a new ratio") << QStringLiteral("ratio") << qreal(2);
+    QTest::newRow("a wipe") << QStringLiteral("wipe") << qreal(1);
+}
+
+void TestImageSurface::grownCanvasDrawsEverywhere()
+{
+    // GIVEN a drawing on a canvas that then grows
+    QFETCH(QString, first);
+    QFETCH(qreal, ratio);
+    ImageSurface surface(QSize(100, 100));
+    surface.circle(750, 750, 300, colour(palette::AtomCircle));
+    QCOMPARE(surface.image().size(), QSize(100, 100));
+    surface.resize(QSize(300, 200));
+
+    // WHEN something is done to it, and a line drawn across the old edge
+    if (first == QLatin1String("text")) {
+        surface.setTextPosition(3000, 300);
+        surface.print(QStringLiteral("H"));
+    } else if (first == QLatin1String("ratio")) {
+        surface.setDevicePixelRatio(ratio);
+    } else if (first == QLatin1String("wipe")) {
+        surface.fillBox(0, 0, surface.widthTwips(), surface.heightTwips(), White);
+    }
+    surface.line(1000, 2500, 4000, 2500, colour(palette::SingleBond));
+
+    // THEN the picture has the new size, the line reaches into the new part,
+    // the old drawing is there unless wiped, and the rest of the new part is white
+    QCOMPARE(surface.image().size(), QSize(300, 200) * ratio);
+    QCOMPARE(surface.pointColor(3900, 2500), colour(palette::SingleBond));
+    QCOMPARE(surface.pointColor(750, 750 + 300), first == QLatin1String("wipe") ? White : colour(palette::AtomCircle));
+    QCOMPARE(surface.pointColor(4400, 1500), White);
+    QCOMPARE(surface.pointColor(1200, 2900), White);
+    if (first == QLatin1String("text")) {
+        // The letter stands in the new part, from pixel (200, 20) on.
+        const QImage picture = surface.image().copy(200, 20, 20, 20);
+        bool inked = false;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked = inked || picture.pixel(x, y) != White;
+        QVERIFY(inked);
+    }
 }
 
 void TestImageSurface::changesAreReported()
