@@ -42,10 +42,6 @@ status=0
 AS_USER_SUITES=(library-libraryfile pictures-picturecommands)
 apart_regex="$(printf '^%s$|' "${AS_USER_SUITES[@]}")"
 apart_regex="${apart_regex%|}"
-# Under Wine a process that opened the teacher's journal window passes every
-# case and then does not end; until that is found, these suites run on Linux only.
-WINE_EXIT_HANGS=(journal-window journal-pupil journal-computers)
-apart_regex="$apart_regex$(printf '|^%s$' "${WINE_EXIT_HANGS[@]}")"
 
 [ -f "$WINEPREFIX/system.reg" ] || echo "== Wine: making its settings folder build/windows/wine"
 # A server and its service processes started by a test would keep that
@@ -57,7 +53,6 @@ warm_up=("$(find "$BUILD/tests" -name "test-workspace-palette.exe" | head -n 1)"
 WINEQT_QPA_PLATFORM=offscreen "$BUILD/wine-run.sh" "${warm_up[@]}" </dev/null >/dev/null 2>&1
 
 echo "== Windows build: every test suite under Wine, on the offscreen platform"
-echo "   (not under Wine: ${WINE_EXIT_HANGS[*]}; their processes do not end there)"
 WINEQT_QPA_PLATFORM=offscreen ctest --preset windows -j "$JOBS" -E "$apart_regex" || status=1
 
 for suite in "${AS_USER_SUITES[@]}"; do

@@ -29,8 +29,14 @@ QString resultsFolderOf(const QString& chosen)
 Book readFolder(const QString& folder, const std::function<bool(qint64, qint64)>& progress)
 {
     Book book;
-    const QFileInfoList files
-        = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
+    // Not a name filter: that matches through QRegularExpression, whose
+    // thread_local JIT stack MinGW destroys after freeing it when this
+    // reading thread ends; the crash there leaves a lock held, and the
+    // program's exit then waits on it for ever.
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    files.removeIf([](const QFileInfo& f) {
+        return !f.fileName().endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    });
     qint64 total = 0;
     for (const QFileInfo& f : files)
         total += f.size();

@@ -60,6 +60,7 @@ private slots:
     void aLostShareKeepsLinesUntilItReturns();
     void aCutFileGetsItsLineEndFirst();
     void awkwardNamesMakeOneFile();
+    void onlyJournalFilesAreRead();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -191,6 +192,20 @@ void TestJournalWriter::awkwardNamesMakeOneFile()
     QCOMPARE(book.checks.front().name, name);
     QCOMPARE(book.checks.front().klass, QStringLiteral("+8\"Б"));
     QVERIFY(book.unread.isEmpty());
+}
+
+void TestJournalWriter::onlyJournalFilesAreRead()
+{
+    Writer w(QStringLiteral("Иванов Пётр"), QStringLiteral("8Б"), QStringLiteral("A"), fallback());
+    QCOMPARE(w.append(lib(), check(1)).written, 1);
+    const QString journal = results() + QStringLiteral("/Иванов Пётр, 8Б — A.csv");
+    // The ending in any case counts; a longer ending, another one or a folder does not.
+    for (const char* name : {"B.CSV", "C.csv.bak", "notes.txt"})
+        QVERIFY(QFile::copy(journal, results() + u'/' + QLatin1String(name)));
+    QVERIFY(QDir(results()).mkdir(QStringLiteral("D.csv")));
+    const Book book = readFolder(results());
+    QCOMPARE(book.files, 2);
+    QCOMPARE(book.checks.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestJournalWriter)
