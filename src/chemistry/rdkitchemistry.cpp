@@ -17,9 +17,11 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 namespace chemistry {
 namespace {
@@ -97,31 +99,50 @@ void prepare(RDKit::RWMol& mol, bool aromatic = false)
 // The toolkit's logs are shared by every thread, and the model in space
 // builds on a thread of its own while a reading may run here: swapping a
 // log's stream for a reading would let the other thread write into a stream
-// that is gone. So the error log writes, for good, into a stream whose text is
-// kept per thread, and a reading looks only at its own thread's text.
-thread_local std::string t_logText;
+// that is gone. So the error log writes, for good, into one stream that keeps
+// only what the thread of the running reading writes, and drops the rest.
+// Not a thread_local string: in the MinGW build a thread_local with a
+// destructor runs it on freed memory when its thread ends, and the program
+// then never exits.
+struct LogCapture {
+    std::mutex mutex;
+    std::optional<std::thread::id> thread; // of the reading that listens
+    std::string text;
+};
+
+LogCapture& logCapture()
+{
+    static LogCapture* capture = new LogCapture; // written to until the very end
+    return *capture;
+}
 
 class ThreadLogBuffer final : public std::streambuf {
 protected:
     int_type overflow(int_type c) override
     {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            append(std::string(1, traits_type::to_char_type(c)));
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char one = traits_type::to_char_type(c);
+            append(&one, 1);
+        }
         return traits_type::not_eof(c);
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        append(std::string(s, static_cast<size_t>(n)));
+        append(s, static_cast<size_t>(n));
         return n;
     }
 
 private:
-    static void append(const std::string& s)
+    static void append(const char* s, size_t n)
     {
-        constexpr size_t Keep = 16 * 1024; // a thread nobody reads from must not grow without end
-        t_logText += s;
-        if (t_logText.size() > 2 * Keep)
-            t_logText.erase(0, t_logText.size() - Keep);
+        LogCapture& capture = logCapture();
+        std::lock_guard lock(capture.mutex);
+        if (capture.thread != std::this_thread::get_id())
+            return;
+        constexpr size_t Keep = 16 * 1024; // a long reading must not grow it without end
+        capture.text.append(s, n);
+        if (capture.text.size() > 2 * Keep)
+            capture.text.erase(0, capture.text.size() - Keep);
     }
 };
 
@@ -142,20 +163,34 @@ std::ostream& threadLog()
 // What the toolkit's error log says while one reading runs on this thread.
 class CapturedLog {
 public:
-    CapturedLog() { t_logText.clear(); }
-    ~CapturedLog() { t_logText.clear(); }
+    CapturedLog() { listen(std::this_thread::get_id()); }
+    ~CapturedLog() { listen(std::nullopt); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
 
     // The last line the toolkit wrote, without its time stamp.
     QString lastLine() const
     {
-        QString text = QString::fromStdString(t_logText).trimmed();
+        QString text;
+        {
+            LogCapture& capture = logCapture();
+            std::lock_guard lock(capture.mutex);
+            text = QString::fromStdString(capture.text).trimmed();
+        }
         QString line = text.section(u'\n', -1).trimmed();
         const int stamp = line.indexOf(QStringLiteral("] "));
         if (line.startsWith(u'[') && stamp > 0)
             line = line.mid(stamp + 2);
         return line;
+    }
+
+private:
+    static void listen(std::optional<std::thread::id> thread)
+    {
+        LogCapture& capture = logCapture();
+        std::lock_guard lock(capture.mutex);
+        capture.thread = thread;
+        capture.text = std::string();
     }
 };
 

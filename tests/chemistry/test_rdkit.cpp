@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <map>
+#include <thread>
 
 using chemistry::Molecule;
 using chemistry::MoleculeResult;
@@ -59,6 +60,7 @@ private slots:
     void smilesRead();
     void smilesRefused_data();
     void smilesRefused();
+    void readingOnAThreadOfItsOwn();
     void molBlockRefused_data();
     void molBlockRefused();
     void molBlockKeepsFlatCoordinates();
@@ -135,6 +137,22 @@ void TestRdkit::smilesRefused()
     QVERIFY2(r.reason.startsWith(reason), qPrintable(r.reason));
     QCOMPARE(!r.detail.isEmpty(), detail);
     QVERIFY(r.molecule.atomCount == 0);
+}
+
+void TestRdkit::readingOnAThreadOfItsOwn()
+{
+    // As the model in space reads, on a thread that then ends: the toolkit's
+    // words reach that reading, and none of them the next reading here. In
+    // the Windows build a thread's end once left the program unable to exit.
+    MoleculeResult onThread;
+    std::thread reading([&] { onThread = chem().fromSmiles(QStringLiteral("C1CC(")); });
+    reading.join();
+    QVERIFY(!onThread.ok);
+    QVERIFY(!onThread.detail.isEmpty());
+
+    const MoleculeResult here = chem().fromSmiles(QStringLiteral("CBr"));
+    QVERIFY(!here.ok);
+    QCOMPARE(here.detail, QString());
 }
 
 void TestRdkit::molBlockRefused_data()
