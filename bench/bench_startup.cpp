@@ -55,7 +55,7 @@ double median(std::vector<double> values)
 void startupToFirstWindow(benchmark::State& state)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0); // unless one is named
-    constexpr int Rounds = 21;
+    constexpr int Rounds = 41;
     const char* programs[2] = { MOL_BARE_WINDOW, MOL_PROGRAM_PROBE };
     std::vector<double> wall[2], cpu[2], peak[2];
     for (auto _ : state) {

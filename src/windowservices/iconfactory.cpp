@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 
+#include <array>
 #include <optional>
 
 QString iconResourcePath(IconName name)
@@ -27,49 +28,57 @@ namespace {
 
 // Holds an icon's file names and reads its pictures at the first time it is
 // drawn: Qt reads every file as it is added, and the main window's icons,
-// a hundred pictures, would be read before the role window could show.
+// a hundred pictures, would be read before the role window could show. The
+// files for twice the scale are read only when that scale is asked for, and
+// the sizes the icon offers are those of scale 1: a window icon is made of
+// every size offered, each drawn at the screen's scale.
 class IconOnDemand : public QIconEngine {
 public:
-    explicit IconOnDemand(QStringList files) : m_files(std::move(files)) { }
+    IconOnDemand(QStringList single, QStringList twice) : m_files { std::move(single), std::move(twice) } { }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const bool scaled = painter->device() && painter->device()->devicePixelRatio() > 1.0;
+        icon(scaled ? Both : Single).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().pixmap(size, 1.0, mode, state);
+        return icon(Single).pixmap(size, 1.0, mode, state);
     }
     // Asked with the size in device pixels.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        return icon().pixmap(size / scale, scale, mode, state);
+        return icon(scale > 1.0 ? Both : Single).pixmap(size / scale, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().actualSize(size, mode, state);
+        return icon(Single).actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().availableSizes(mode, state);
+        return icon(Single).availableSizes(mode, state);
     }
-    bool isNull() override { return m_files.isEmpty(); }
+    bool isNull() override { return m_files[0].isEmpty() && m_files[1].isEmpty(); }
     QString key() const override { return QStringLiteral("IconOnDemand"); }
-    QIconEngine* clone() const override { return new IconOnDemand(m_files); }
+    QIconEngine* clone() const override { return new IconOnDemand(m_files[0], m_files[1]); }
 
 private:
-    const QIcon& icon()
+    enum Scales { Single, Both };
+
+    const QIcon& icon(Scales scales)
     {
-        if (!m_icon) {
-            m_icon.emplace();
-            for (const QString& file : std::as_const(m_files))
-                m_icon->addFile(file);
+        std::optional<QIcon>& icon = m_icons[scales];
+        if (!icon) {
+            icon.emplace();
+            for (int k = 0; k <= int(scales); ++k)
+                for (const QString& file : std::as_const(m_files[k]))
+                    icon->addFile(file);
         }
-        return *m_icon;
+        return *icon;
     }
 
-    QStringList m_files;
-    std::optional<QIcon> m_icon;
+    std::array<QStringList, 2> m_files; // scale 1, scale 2
+    std::array<std::optional<QIcon>, 2> m_icons; // of scale 1, of both
 };
 
 } // namespace
@@ -78,17 +87,18 @@ QIcon programIcon(IconName name)
 {
     QString base = iconResourcePath(name);
     base.chop(4); // ".png"
-    QStringList files;
+    QStringList single, twice;
     // A picture missing from the build leaves the button plain, never broken.
     // Each file is added by name: the icon itself would look for a 2× file
     // only on a screen of that scale at start-up, and a window may move.
     for (const QString& size : {QString(), QStringLiteral("-16"), QStringLiteral("-24"), QStringLiteral("-32"),
                                 QStringLiteral("-48"), QStringLiteral("-64")}) {
-        for (const QString& scale : {QString(), QStringLiteral("@2x")}) {
-            const QString file = base + size + scale + QStringLiteral(".png");
-            if (QFile::exists(file))
-                files.append(file);
-        }
+        if (const QString file = base + size + QStringLiteral(".png"); QFile::exists(file))
+            single.append(file);
+        if (const QString file = base + size + QStringLiteral("@2x.png"); QFile::exists(file))
+            twice.append(file);
     }
-    return files.isEmpty() ? QIcon() : QIcon(new IconOnDemand(files));
+    if (single.isEmpty() && twice.isEmpty())
+        return QIcon();
+    return QIcon(new IconOnDemand(single, twice));
 }

@@ -225,7 +225,6 @@ ImageSurface::ImageSurface(QSize logicalSize, qreal devicePixelRatio)
     m_image.setDotsPerMeterX(CanvasDotsPerMeter);
     m_image.setDotsPerMeterY(CanvasDotsPerMeter);
     m_image.fill(WhitePixel);
-    m_fontAscent = QFontMetricsF(m_font, &m_image).ascent();
 }
 
 ImageSurface::~ImageSurface() = default;
@@ -465,7 +464,11 @@ void ImageSurface::print(const QString& text)
     // Text blends with what lies under it, so that must be there first.
     flush();
     const QPointF topLeft = toPixels(m_textX, m_textY);
-    painter().drawText(QPointF(topLeft.x(), topLeft.y() + m_fontAscent), text);
+    // Found at the first text: loading the font is the dearest part of a
+    // surface made before anything is written on it.
+    if (!m_fontAscent)
+        m_fontAscent = QFontMetricsF(m_font, &m_image).ascent();
+    painter().drawText(QPointF(topLeft.x(), topLeft.y() + *m_fontAscent), text);
     if (onChanged) {
         const QFontMetricsF metrics(m_font, &m_image);
         changed(QRectF(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height()))

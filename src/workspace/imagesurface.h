@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -96,7 +97,7 @@ private:
     double m_textX = 0.0;
     double m_textY = 0.0;
     QFont m_font;
-    double m_fontAscent = 0.0;
+    std::optional<double> m_fontAscent;
 
     // One text painter stays open until the picture is read: opening one per
     // symbol costs more than printing it. Declared after m_image so that it

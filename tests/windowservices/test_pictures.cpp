@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(IconName)
 
 namespace {
@@ -61,6 +63,11 @@ void TestPictures::iconsHoldEverySizeAtBothScales()
     const QIcon icon = programIcon(name);
     QVERIFY(!icon.isNull());
     const QString base = file.chopped(4);
+    // A window icon is made of each size offered, drawn at the screen's
+    // scale: the 2x files are no sizes of their own.
+    QList<QSize> offered = icon.availableSizes();
+    std::sort(offered.begin(), offered.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(offered, (QList<QSize> { { 16, 16 }, { 24, 24 }, { 25, 25 }, { 32, 32 }, { 48, 48 }, { 64, 64 } }));
     // The toolbar's 25 pixels, then what a window icon is asked for.
     for (const int size : { 25, 16, 24, 32, 48, 64 }) {
         for (const int scale : { 1, 2 }) {
