@@ -241,8 +241,9 @@ double ImageSurface::deviceScale() const
 
 QPainter& ImageSurface::painter()
 {
+    // A painter left open from before the canvas grew ends here.
+    grow();
     if (!m_painter) {
-        grow();
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
         m_painter->setFont(m_font);

@@ -469,6 +469,9 @@ void TestImageSurface::grownCanvasDrawsEverywhere()
     ImageSurface surface(QSize(100, 100));
     surface.circle(750, 750, 300, colour(palette::AtomCircle));
     QCOMPARE(surface.image().size(), QSize(100, 100));
+    // Text leaves its painter open on the picture until the picture is read.
+    surface.setTextPosition(150, 1200);
+    surface.print(QStringLiteral("H"));
     surface.resize(QSize(300, 200));
 
     // WHEN something is done to it, and a line drawn across the old edge
