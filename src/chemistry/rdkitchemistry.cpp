@@ -329,6 +329,25 @@ MoleculeResult finish(RDKit::RWMol& mol)
     return r;
 }
 
+// One reading by the toolkit: `parse` gives its molecule, or none when the
+// toolkit could not read it. Every way it fails is a refusal that begins with
+// `unreadable`, the toolkit's own words on the second line.
+template <typename Parse> MoleculeResult read(const QString& unreadable, Parse parse)
+{
+    std::lock_guard lock(readMutex);
+    CapturedLog log;
+    try {
+        const std::unique_ptr<RDKit::RWMol> mol = parse();
+        if (!mol)
+            return refused(unreadable, log.lastLine());
+        return finish(*mol);
+    } catch (const std::exception& e) {
+        return refused(unreadable, fromStd(e.what()));
+    } catch (...) {
+        return refused(unreadable);
+    }
+}
+
 class RdkitChemistry final : public Chemistry {
 public:
     RdkitChemistry()
@@ -371,41 +390,21 @@ public:
         const QString text = smiles.trimmed();
         if (text.isEmpty())
             return refused(QStringLiteral("Строка SMILES пуста."));
-        std::lock_guard lock(readMutex);
-        CapturedLog log;
-        try {
+        return read(QStringLiteral("Строку SMILES не удалось прочитать."), [&] {
             RDKit::SmilesParserParams params;
             params.removeHs = false;
             params.sanitize = false;
             params.allowCXSMILES = false;
             params.parseName = false;
-            std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(text.toStdString(), params));
-            if (!mol)
-                return refused(QStringLiteral("Строку SMILES не удалось прочитать."), log.lastLine());
-            return finish(*mol);
-        } catch (const std::exception& e) {
-            return refused(QStringLiteral("Строку SMILES не удалось прочитать."), fromStd(e.what()));
-        } catch (...) {
-            return refused(QStringLiteral("Строку SMILES не удалось прочитать."));
-        }
+            return std::unique_ptr<RDKit::RWMol>(RDKit::SmilesToMol(text.toStdString(), params));
+        });
     }
 
     MoleculeResult fromMolBlock(const QByteArray& block) override
     {
-        std::lock_guard lock(readMutex);
-        CapturedLog log;
-        const QString unreadable = QStringLiteral("Файл MDL не удалось прочитать.");
-        try {
-            std::unique_ptr<RDKit::RWMol> mol(
-                RDKit::MolBlockToMol(block.toStdString(), false, false, true));
-            if (!mol)
-                return refused(unreadable, log.lastLine());
-            return finish(*mol);
-        } catch (const std::exception& e) {
-            return refused(unreadable, fromStd(e.what()));
-        } catch (...) {
-            return refused(unreadable);
-        }
+        return read(QStringLiteral("Файл MDL не удалось прочитать."), [&] {
+            return std::unique_ptr<RDKit::RWMol>(RDKit::MolBlockToMol(block.toStdString(), false, false, true));
+        });
     }
 
     TextResult toSmiles(const Molecule& m) override
